@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything the game, its tools and its tests need.
+# Safe to run again: packages already present are left alone.
+set -euo pipefail
+packages=(
+  g++ cmake make pkg-config
+  libsfml-dev fonts-dotgothic16
+  libgtest-dev libbenchmark-dev clang
+  xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
+  python3
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

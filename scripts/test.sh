@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (release, and with the
+# address and undefined-behaviour sanitizers) and runs every test: the unit
+# tests of both builds under a virtual display, then the end-to-end tests that
+# drive the real program with keys. Exits non-zero on any failure.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh release || exit 1
+bash scripts/build.sh sanitize || exit 1
+
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+status=0
+passed=0
+failed=0
+
+count_gtest() {  # adds the counts of a GoogleTest log to the totals
+    local p f
+    p=$(grep -oE '^\[  PASSED  \] [0-9]+' "$1" | grep -oE '[0-9]+$' || true)
+    f=$(grep -oE '^\[  FAILED  \] [0-9]+ tests?, listed' "$1" | grep -oE '[0-9]+' | head -1 || true)
+    passed=$((passed + ${p:-0}))
+    failed=$((failed + ${f:-0}))
+}
+
+run_unit() {  # run_unit <config>
+    local config="$1" log="$logs/unit-$1.log"
+    echo "== unit tests ($config)"
+    (cd "build/$config/game" && \
+        ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        xvfb-run -a -s "-screen 0 1280x1024x24" ../unit_tests --gtest_brief=1) >"$log" 2>&1
+    local rc=$?
+    tail -n 30 "$log"
+    count_gtest "$log"
+    if [ $rc -ne 0 ]; then
+        echo "unit tests ($config) FAILED (exit $rc), full log: $log"
+        status=1
+        [ -z "$(grep -oE '^\[  FAILED  \]' "$log" | head -1)" ] && failed=$((failed + 1))
+    fi
+}
+
+run_unit release
+run_unit sanitize
+
+echo "== end-to-end tests"
+e2e_log="$logs/e2e.log"
+python3 tests/e2e/run_e2e.py "$root/build/release/game" 2>&1 | tee "$e2e_log"
+rc=${PIPESTATUS[0]}
+p=$(grep -oE '^e2e: [0-9]+ passed' "$e2e_log" | grep -oE '[0-9]+' || true)
+f=$(grep -oE '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | grep -oE '[0-9]+ failed' | grep -oE '[0-9]+' || true)
+passed=$((passed + ${p:-0}))
+failed=$((failed + ${f:-0}))
+if [ "$rc" -ne 0 ]; then
+    status=1
+    [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
+fi
+
+echo "total: $passed passed, $failed failed"
+exit $status

@@ -1,0 +1,217 @@
+#include "core/game.hpp"
+
+#include "core/game_state_lock.hpp"
+#include "scene/scene.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+
+Game* theGame = nullptr;
+
+Game::Game()
+    : window(std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2"))
+{
+}
+
+Game::Game(Headless, sf::Vector2u windowSize) : headlessSize(windowSize), headlessOpen(true)
+{
+}
+
+Game::~Game()
+{
+    // Scenes go before the window so that none outlives the context it drew with.
+    sceneStack.clear();
+    overlays.clear();
+    delete pendingScene;
+    pendingScene = nullptr;
+}
+
+float Game::frameSeconds(sf::Int64 microseconds)
+{
+    const float dt = static_cast<float>(microseconds) / 1000000.f;
+    return dt > 0.05f ? 0.f : dt;
+}
+
+bool Game::isOpen() const
+{
+    return window ? window->isOpen() : headlessOpen;
+}
+
+sf::Vector2u Game::windowSize() const
+{
+    return window ? window->getSize() : headlessSize;
+}
+
+void Game::start(Scene* firstScene)
+{
+    theGame = this;
+    sceneStack.emplace_back(firstScene);
+    firstScene->onEnter();
+}
+
+void Game::run(Scene* firstScene)
+{
+    start(firstScene);
+    sf::Clock clock;
+    sf::Int64 last = clock.getElapsedTime().asMicroseconds();
+    std::vector<sf::Event> events;
+    while (isOpen()) {
+        events.clear();
+        sf::Event event;
+        // Standing still without the focus: sleep until the window has something to say.
+        if (standingStill() && window->waitEvent(event))
+            events.push_back(event);
+        while (window->pollEvent(event))
+            events.push_back(event);
+        const sf::Int64 now = clock.getElapsedTime().asMicroseconds();
+        const float dt = frameSeconds(now - last);
+        last = now;
+        GameStateLock::GameFrame frameLock;
+        frame(events, dt);
+    }
+}
+
+bool Game::frame(const std::vector<sf::Event>& events, float dt)
+{
+    for (const sf::Event& event : events)
+        dispatch(event);
+
+    if (lostFocusCountdown == 1)
+        return isOpen();
+    if (lostFocusCountdown >= 2)
+        --lostFocusCountdown;
+
+    updateScenes(dt);
+    applyRequests();
+    if (sceneStack.empty()) {
+        if (window)
+            window->close();
+        headlessOpen = false;
+        return false;
+    }
+    drawFrame();
+    return isOpen();
+}
+
+void Game::dispatch(const sf::Event& event)
+{
+    if (event.type == sf::Event::Resized) {
+        for (auto& scene : sceneStack)
+            scene->onResize(event.size.width, event.size.height);
+        for (auto& scene : overlays)
+            scene->onResize(event.size.width, event.size.height);
+        return;
+    }
+    if (event.type == sf::Event::Closed) {
+        if (window)
+            window->close();
+        headlessOpen = false;
+        return;
+    }
+    if (event.type == sf::Event::GainedFocus) {
+        lostFocusCountdown = 0;
+        return;
+    }
+    if (sceneStack.empty())
+        return;
+    Scene& top = *sceneStack.back();
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+        top.onKeyPressed(event.key.code);
+        break;
+    case sf::Event::TextEntered:
+        top.onTextEntered(event.text.unicode);
+        break;
+    case sf::Event::MouseButtonPressed:
+        top.onMouseButtonPressed(event.mouseButton.button, event.mouseButton.x, event.mouseButton.y);
+        break;
+    case sf::Event::LostFocus:
+        top.onFocusLost();
+        lostFocusCountdown = 4;
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::updateScenes(float dt)
+{
+    if (updateAll) {
+        updateAll = false;
+        // Index from the top: an update may not change the stack, but stay safe if one does.
+        for (std::size_t i = sceneStack.size(); i-- > 0;)
+            sceneStack[i]->update(dt);
+    } else if (!sceneStack.empty()) {
+        sceneStack.back()->update(dt);
+    }
+    for (std::size_t i = 0; i < overlays.size(); ++i)
+        overlays[i]->update(dt);
+}
+
+void Game::applyRequests()
+{
+    // Each request is read once, before anything is removed, then applied.
+    Scene* next = sceneStack.empty() ? nullptr : sceneStack.back()->nextScene;
+    Scene* pending = pendingScene;
+    pendingScene = nullptr;
+
+    if (removeAll) {
+        removeAll = false;
+        removeTop = false;
+        while (!sceneStack.empty())
+            sceneStack.pop_back();
+        while (!overlays.empty())
+            overlays.pop_back();
+    } else {
+        if (!sceneStack.empty() && (sceneStack.back()->finished || removeTop)) {
+            sceneStack.pop_back();
+            if (!sceneStack.empty())
+                sceneStack.back()->onReturn();
+        }
+        removeTop = false;
+        for (std::size_t i = 0; i < overlays.size();) {
+            if (overlays[i]->finished)
+                overlays.erase(overlays.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+
+    if (next) {
+        if (!sceneStack.empty())
+            sceneStack.back()->nextScene = nullptr;
+        place(next);
+    }
+    if (pending)
+        place(pending);
+}
+
+void Game::place(Scene* scene)
+{
+    if (scene->isOverlay)
+        overlays.emplace_back(scene);
+    else
+        sceneStack.emplace_back(scene);
+    const sf::Vector2u size = windowSize();
+    scene->onResize(size.x, size.y);
+    scene->onEnter();
+}
+
+void Game::drawFrame()
+{
+    if (!window)
+        return;
+    window->clear(sf::Color(0, 0, 0, 255));
+    for (const auto& scene : sceneStack)
+        window->draw(*scene, sf::RenderStates(scene->transform));
+    for (const auto& scene : overlays)
+        window->draw(*scene, sf::RenderStates(scene->transform));
+    window->display();
+}
+
+void Game::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    for (const auto& scene : sceneStack)
+        if (scene->inThumbnail)
+            target.draw(*scene, states);
+}

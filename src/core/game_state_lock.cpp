@@ -1,0 +1,31 @@
+#include "core/game_state_lock.hpp"
+
+namespace {
+std::mutex stateMutex;
+std::condition_variable consoleDone;
+int consoleWaiting = 0;   // guarded by stateMutex
+}
+
+GameStateLock::GameFrame::GameFrame() : hold(stateMutex)
+{
+    // A console command that asked for the lock goes first.
+    consoleDone.wait(hold, [] { return consoleWaiting == 0; });
+}
+
+GameStateLock::GameFrame::~GameFrame() = default;
+
+GameStateLock::ConsoleCommand::ConsoleCommand() : hold(stateMutex, std::defer_lock)
+{
+    {
+        std::lock_guard<std::mutex> announce(stateMutex);
+        ++consoleWaiting;
+    }
+    hold.lock();
+}
+
+GameStateLock::ConsoleCommand::~ConsoleCommand()
+{
+    --consoleWaiting;
+    hold.unlock();
+    consoleDone.notify_all();
+}

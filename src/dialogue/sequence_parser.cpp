@@ -1,0 +1,279 @@
+#include "dialogue/sequence_parser.hpp"
+
+#include "core/data_errors.hpp"
+#include "script/action_reader.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+bool isMarker(char c)
+{
+    return c == '*' || c == '>' || c == '/' || c == '#' || c == '?' || c == ':';
+}
+
+bool beginsWithMarker(const std::string& line)
+{
+    return !line.empty() && isMarker(line[0]);
+}
+
+// The line without its marker and the one separator after it.
+std::string restOf(const std::string& line)
+{
+    return line.size() > 2 ? line.substr(2) : std::string();
+}
+
+// Reads one sequence range; `p` always moves forward and never passes `last`.
+class RangeParser {
+public:
+    RangeParser(const std::vector<std::string>& sequenceLines, std::size_t from, std::size_t to,
+                const SequenceOrigin& sequenceOrigin)
+        : lines(sequenceLines), p(from), last(to), origin(sequenceOrigin)
+    {
+    }
+
+    BlockNode parse()
+    {
+        BlockNode block;
+        while (p < last) {
+            const std::string& line = lines[p];
+            if (line.empty()) {
+                ++p;
+                continue;
+            }
+            if (!isMarker(line[0])) {
+                report(p, "a line here must begin with one of * > / # ? :");
+                ++p;
+                continue;
+            }
+            if (line.size() < 2) {
+                report(p, "an entry line needs its marker and a separator");
+                ++p;
+                continue;
+            }
+            if (std::unique_ptr<SequenceNode> node = parseEntry())
+                block.children.push_back(std::move(node));
+        }
+        return block;
+    }
+
+private:
+    void report(std::size_t index, const std::string& message) const
+    {
+        DataErrors::report(origin.source, origin.firstLine + static_cast<int>(index), message);
+    }
+
+    // How many of `wanted` lines after index `from` the range still holds; reports a cut.
+    std::size_t clampCount(std::size_t from, long wanted, std::size_t reportedAt, const char* what) const
+    {
+        const std::size_t available = last - std::min(from, last);
+        if (wanted < 0) {
+            report(reportedAt, std::string("a negative ") + what + " counts as 0");
+            return 0;
+        }
+        if (static_cast<std::size_t>(wanted) > available) {
+            report(reportedAt, std::string("the ") + what + " reaches past the end of its block");
+            return available;
+        }
+        return static_cast<std::size_t>(wanted);
+    }
+
+    BlockNode parseBranch(std::size_t count)
+    {
+        BlockNode branch = parseSequence(lines, p, p + count, origin);
+        p += count;
+        return branch;
+    }
+
+    std::unique_ptr<SequenceNode> parseEntry()
+    {
+        switch (lines[p][0]) {
+        case '*': return parseText();
+        case '>': return parseChoice();
+        case '/': return parseAction();
+        case '#': return parseCommand();
+        case '?': return parseInput();
+        default: return parseCondition();
+        }
+    }
+
+    std::unique_ptr<SequenceNode> parseText()
+    {
+        std::string text = restOf(lines[p]);
+        ++p;
+        while (p < last && !beginsWithMarker(lines[p])) {
+            if (lines[p].empty()) {
+                // A text never holds an empty line: the empty line ends it. The
+                // break that ends a sequence file is no fault of the writer's.
+                if (p + 1 != lines.size())
+                    report(p, "an empty line ends the text before it");
+                break;
+            }
+            text += '\n';
+            text += lines[p];
+            ++p;
+        }
+        return std::make_unique<TextNode>(std::move(text));
+    }
+
+    // The count line after a choice or condition marker; false (reported) when there is none.
+    bool takeCountLine(std::istringstream& counts)
+    {
+        const std::size_t marker = p;
+        if (p + 1 >= last) {
+            report(marker, "the count line is missing");
+            ++p;
+            return false;
+        }
+        if (lines[p + 1].size() < 2) {
+            report(p + 1, "the count line is too short");
+            ++p;
+            return false;
+        }
+        counts.str(restOf(lines[p + 1]));
+        p += 2;
+        return true;
+    }
+
+    std::unique_ptr<SequenceNode> parseChoice()
+    {
+        const std::size_t marker = p;
+        auto choice = std::make_unique<ChoiceNode>();
+        choice->prompt = restOf(lines[p]);
+        std::istringstream counts;
+        if (!takeCountLine(counts))
+            return nullptr;
+        long choiceCount = 0;
+        if (!(counts >> choiceCount) || choiceCount < 1) {
+            report(marker + 1, "a choice needs at least one choice");
+            return nullptr;
+        }
+        std::vector<long> branchSizes;
+        for (long i = 0; i < choiceCount; ++i) {
+            long size = 0;
+            if (!(counts >> size)) {
+                report(marker + 1, "a branch line count is missing; the branch is empty");
+                size = 0;
+            }
+            branchSizes.push_back(size);
+        }
+        const std::size_t choiceLines = clampCount(p, choiceCount, marker + 1, "list of choices");
+        for (std::size_t i = 0; i < static_cast<std::size_t>(choiceCount); ++i) {
+            std::string text;
+            if (i < choiceLines) {
+                if (lines[p + i].size() < 2)
+                    report(p + i, "a choice line needs two characters before its text");
+                text = restOf(lines[p + i]);
+            }
+            choice->choices.push_back(std::move(text));
+        }
+        p += choiceLines;
+        for (long size : branchSizes)
+            choice->branches.push_back(parseBranch(clampCount(p, size, marker + 1, "choice branch")));
+        return choice;
+    }
+
+    std::unique_ptr<SequenceNode> parseAction()
+    {
+        const std::size_t marker = p;
+        const std::string head = restOf(lines[p]);
+        std::istringstream countReader(head);
+        long recordLines = 0;
+        if (!(countReader >> recordLines) || recordLines < 0) {
+            report(marker, "an action entry needs its record's line count");
+            ++p;
+            return nullptr;
+        }
+        const std::size_t taken = clampCount(p + 1, recordLines, marker, "action record");
+        std::string record = head;
+        for (std::size_t i = 1; i <= taken; ++i) {
+            record += '\n';
+            record += lines[p + i];
+        }
+        p += taken + 1;
+        std::istringstream recordStream(record);
+        std::unique_ptr<Action> action =
+            readAction(recordStream, origin.source + " (action at line " +
+                                         std::to_string(origin.firstLine + static_cast<int>(marker)) + ")");
+        if (!action)
+            return nullptr;
+        return std::make_unique<ActionNode>(std::move(action));
+    }
+
+    std::unique_ptr<SequenceNode> parseCommand()
+    {
+        std::string command = restOf(lines[p]);
+        if (command == "FACE")
+            report(p, "a face command needs a separator and a portrait name; ignored");
+        ++p;
+        return std::make_unique<CommandNode>(std::move(command));
+    }
+
+    std::unique_ptr<SequenceNode> parseInput()
+    {
+        const std::size_t marker = p;
+        if (p + 1 >= last) {
+            report(marker, "a text input needs a target line");
+            ++p;
+            return nullptr;
+        }
+        if (lines[p + 1].size() < 2) {
+            report(p + 1, "the target line is too short; the text input is left out");
+            p += 2;
+            return nullptr;
+        }
+        auto input = std::make_unique<InputNode>(restOf(lines[p]), restOf(lines[p + 1]));
+        p += 2;
+        return input;
+    }
+
+    std::unique_ptr<SequenceNode> parseCondition()
+    {
+        const std::size_t marker = p;
+        std::unique_ptr<ConditionParser> parsed = ::parseCondition(restOf(lines[p]));
+        std::istringstream counts;
+        if (!takeCountLine(counts))
+            return nullptr;
+        if (!parsed) {
+            // Without a condition the branches cannot be told apart: skip every
+            // block the count line names rather than play them all.
+            report(marker, "unknown condition; its branches are left out");
+            std::size_t skipped = 0;
+            long size = 0;
+            while (counts >> size)
+                skipped += size > 0 ? static_cast<std::size_t>(size) : 0;
+            p += std::min(skipped, last - p);
+            return nullptr;
+        }
+        auto node = std::make_unique<ConditionNode>(std::move(parsed));
+        const int outcomes = node->condition->outcomeCount();
+        for (int i = 0; i < outcomes; ++i) {
+            long size = 0;
+            if (counts >> size) {
+                std::cout << size << ' ';
+            } else {
+                report(marker + 1, "a branch line count is missing; the branch is empty");
+                size = 0;
+            }
+            node->branches.push_back(parseBranch(clampCount(p, size, marker + 1, "condition branch")));
+        }
+        return node;
+    }
+
+    const std::vector<std::string>& lines;
+    std::size_t p;
+    std::size_t last;
+    const SequenceOrigin& origin;
+};
+
+} // namespace
+
+BlockNode parseSequence(const std::vector<std::string>& lines, std::size_t first, std::size_t last,
+                        const SequenceOrigin& origin)
+{
+    last = std::min(last, lines.size());
+    first = std::min(first, last);
+    return RangeParser(lines, first, last, origin).parse();
+}

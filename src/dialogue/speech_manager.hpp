@@ -1,0 +1,79 @@
+#pragma once
+#include "dialogue/sequence_node.hpp"
+#include "dialogue/sequence_parser.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Plays a dialogue sequence as a timed state machine: texts, prompts and
+// choices are revealed one byte per step, actions are triggered, conditions
+// pick a branch, and a text input stores the typed answer in a text variable
+// (the "save_name" input creates the new save instead). The owning speech
+// scene sets `stepInterval`, calls step() once per frame, reports the
+// player's keys through advance(), choose() and enterCharacter(), and shows
+// displayString(). The manager owns the parsed tree with its actions and
+// condition parsers.
+class SpeechManager {
+public:
+    enum class State {
+        TypingText,
+        TextShown,
+        TypingPrompt,
+        TypingChoices,
+        Choosing,
+        RunAction,
+        TypingInputPrompt,
+        Entering,
+        AtCommand,
+        AtCondition,
+        Advance,
+        Finished
+    };
+
+    // Plays the given sequence lines (a speech box passes an interaction's lines).
+    explicit SpeechManager(const std::vector<std::string>& lines, const SequenceOrigin& origin = {});
+    // Plays a sequence file; a file that cannot be read is reported and plays nothing.
+    explicit SpeechManager(const std::string& path);
+    SpeechManager(const SpeechManager&) = delete;
+    SpeechManager& operator=(const SpeechManager&) = delete;
+
+    // Gathers dt seconds and performs at most one step once more than stepInterval has gathered.
+    void step(float dt);
+    // The player confirmed a shown text (acts only in TextShown).
+    void advance();
+    // The player picked choice `index` of the current choice (acts only in Choosing).
+    void choose(int index);
+    // One typed character (acts only in Entering); Enter (13) finishes the input.
+    void enterCharacter(std::uint32_t code);
+    // Replaces each "$name" (and the character after the name) by the variable's value.
+    std::string substituteVariables(std::string text) const;
+    // What the scene shows: the input line while Entering, else what was revealed.
+    std::string displayString() const;
+    // The number of choices of the current choice entry while it plays, else 0.
+    int choiceCount() const;
+    // The entry being played: the top of the stack, null when finished.
+    SequenceNode* top() const { return stack.empty() ? nullptr : stack.back(); }
+
+    State state = State::Advance;
+    std::string input;
+    std::string display;
+    BlockNode root;
+    std::vector<SequenceNode*> stack;
+    float timer = 0.f;
+    int choiceIndex = 0;
+    float stepInterval = 0.f;
+    // Why the last typed save name was refused; shown on the input line until the next key.
+    std::string inputHint;
+
+private:
+    void stepTypingText();
+    void stepTypingPrompt();
+    void stepTypingChoices();
+    void stepRunAction();
+    void stepTypingInputPrompt();
+    void stepAtCondition();
+    void stepAdvance();
+    void finishInput();
+    bool createSave();
+};

@@ -1,0 +1,11 @@
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+#include "menu/menu_scene.hpp"
+
+int main(int, char**)
+{
+    startUp();
+    Game game;
+    game.run(new MenuScene);
+    return 0;
+}

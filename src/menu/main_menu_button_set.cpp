@@ -1,0 +1,40 @@
+#include "menu/main_menu_button_set.hpp"
+
+#include "menu/menu_scene.hpp"
+#include "save/save_list.hpp"
+
+namespace {
+const sf::Color greyCaption(120, 120, 120, 255);
+// A new game is offered only while fewer saves than this exist.
+constexpr std::size_t maxSaves = 5;
+}
+
+MainMenuButtonSet::MainMenuButtonSet(MenuScene* menu)
+    : ButtonSet({"Continue", "New Game", "Quit"}, 225.f, 175.f, 350.f, 300.f, 0.5f), owner(menu)
+{
+    const std::size_t saves = saveList().size();
+    if (saves == 0) {
+        buttons[0].enabled = false;
+        buttons[0].label.setFillColor(greyCaption);
+        select(1);
+    }
+    if (saves >= maxSaves) {
+        buttons[1].enabled = false;
+        buttons[1].label.setFillColor(greyCaption);
+    }
+}
+
+void MainMenuButtonSet::onActivate(int index)
+{
+    owner->finished = true;
+    switch (index) {
+    case 0:
+        // The save screen comes here.
+        break;
+    case 1:
+        // The opening cut-scene comes here.
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,204 @@
+#include "save/save_game.hpp"
+
+#include "core/asset_files.hpp"
+#include "core/data_errors.hpp"
+#include "core/game.hpp"
+#include "save/save_folder_writer.hpp"
+#include "save/save_list.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+SaveGame* currentSave = nullptr;
+
+namespace {
+constexpr unsigned thumbnailWidth = 800;
+constexpr unsigned thumbnailHeight = 600;
+
+// The digits at the start of the text (after blanks); 0 without any. A number
+// beyond the 32-bit range is clamped to its nearest end.
+std::int32_t leadingInteger(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    long long value = 0;
+    in >> value;  // leaves 0 when nothing is read, the 64-bit limit when too large
+    constexpr long long lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr long long highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
+}
+
+// Lines "key=value" split at the first "="; empty lines and lines without "="
+// are ignored. A missing file holds no variables.
+void readVariableFile(const std::string& path, const std::function<void(std::string, std::string)>& store)
+{
+    std::ifstream in;
+    if (!AssetFiles::open(in, path)) {
+        DataErrors::report(path, 0, "missing; read as holding no variables");
+        return;
+    }
+    std::string line;
+    while (readTextLine(in, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            store(line.substr(0, equals), line.substr(equals + 1));
+    }
+}
+
+template <typename Value>
+std::string variableLines(const std::map<std::string, Value>& variables)
+{
+    std::ostringstream lines;
+    lines.imbue(std::locale::classic());
+    for (const auto& [key, value] : variables)
+        lines << key << '=' << value << '\n';
+    return lines.str();
+}
+
+std::string metaText(const SaveSummary& summary)
+{
+    return std::to_string(summary.day) + " " + std::to_string(summary.month) + " " + std::to_string(summary.year) +
+           "\n" + std::to_string(summary.playSeconds);
+}
+
+// Whole seconds only: the fraction since the last write is dropped, not carried.
+void addPlayTime(SaveSummary& summary, sf::Clock& playClock)
+{
+    const long long seconds = playClock.getElapsedTime().asMicroseconds() / 1000000;
+    const long long total = static_cast<long long>(summary.playSeconds) + seconds;
+    summary.playSeconds = static_cast<std::int32_t>(std::min<long long>(total, std::numeric_limits<std::int32_t>::max()));
+    playClock.restart();
+}
+
+std::int32_t indexInList(const std::string& name)
+{
+    const auto found = std::find(saveNames.begin(), saveNames.end(), name);
+    return static_cast<std::int32_t>(found - saveNames.begin());
+}
+}
+
+SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFolder("Files/saves/" + name + "/")
+{
+    if (load) {
+        if (SaveFolderWriter::isSaveFolderName(name)) {
+            readVariableFile(saveFolder + "text.data",
+                             [this](std::string key, std::string value) { textVariables.emplace(std::move(key), std::move(value)); });
+            readVariableFile(saveFolder + "number.data", [this](std::string key, std::string value) {
+                numberVariables.emplace(std::move(key), leadingInteger(value));
+            });
+        } else {
+            DataErrors::report(saveFolder, 0, "is not a save folder; nothing is read");
+        }
+        listIndex = indexInList(name);
+        return;
+    }
+
+    setText("save_name", name);
+    // A name that cannot be a folder of its own never reaches the disk; such a
+    // save is listed nowhere and write() leaves it in memory.
+    if (!isAcceptableSaveName(name)) {
+        DataErrors::report(saveFolder, 0, "is not an acceptable name for a new save; nothing is written");
+        listIndex = -1;
+        return;
+    }
+    if (SaveFolderWriter::ensureSavesFolder()) {
+        std::error_code error;
+        std::filesystem::create_directory(SaveFolderWriter::folderOf(name), error);
+        if (error)
+            DataErrors::report(saveFolder, 0, "cannot be created: " + error.message());
+    }
+    saveList();
+    saveNames.push_back(name);
+    saveSummaries.emplace_back(name, false);
+    writeSaveList();
+    setText("save_name", name);
+    listIndex = indexInList(name);
+    write();
+}
+
+std::string SaveGame::getText(const std::string& key) const
+{
+    const auto found = textVariables.find(key);
+    return found == textVariables.end() ? std::string() : found->second;
+}
+
+void SaveGame::setText(const std::string& key, const std::string& value)
+{
+    unsavedChanges = true;
+    textVariables[key] = value;
+}
+
+void SaveGame::removeText(const std::string& key)
+{
+    if (textVariables.erase(key) > 0)
+        unsavedChanges = true;
+}
+
+std::int32_t SaveGame::getNumber(const std::string& key) const
+{
+    const auto found = numberVariables.find(key);
+    return found == numberVariables.end() ? 0 : found->second;
+}
+
+void SaveGame::setNumber(std::int32_t value, const std::string& key)
+{
+    unsavedChanges = true;
+    numberVariables[key] = value;
+}
+
+void SaveGame::removeNumber(const std::string& key)
+{
+    if (numberVariables.erase(key) > 0)
+        unsavedChanges = true;
+}
+
+std::string SaveGame::getVariableAsText(const std::string& key) const
+{
+    const auto text = textVariables.find(key);
+    if (text != textVariables.end())
+        return text->second;
+    const auto number = numberVariables.find(key);
+    return number == numberVariables.end() ? std::string() : std::to_string(number->second);
+}
+
+void SaveGame::write()
+{
+    // A save deleted from the list (or never listed) is not written: its
+    // summary is gone, and writing would bring its folder back.
+    const bool listed = listIndex >= 0 && static_cast<std::size_t>(listIndex) < saveNames.size() &&
+                        static_cast<std::size_t>(listIndex) < saveSummaries.size() && saveNames[static_cast<std::size_t>(listIndex)] == saveName;
+    if (!listed) {
+        DataErrors::report(saveFolder, 0, "this save is no longer listed; nothing is written");
+        return;
+    }
+    unsavedChanges = false;
+    SaveSummary& summary = saveSummaries[static_cast<std::size_t>(listIndex)];
+    SaveFolderWriter folder(saveName);
+
+    bool pictureSaved = false;
+    sf::RenderTexture canvas;
+    if (canvas.create(thumbnailWidth, thumbnailHeight)) {
+        canvas.clear(sf::Color(0, 0, 0, 255));
+        if (theGame)
+            canvas.draw(*theGame);
+        canvas.display();
+        summary.thumbnail = std::make_unique<sf::Texture>(canvas.getTexture());
+        pictureSaved = folder.writePicture("thumbnail.png", summary.thumbnail->copyToImage());
+    }
+    // Without a new picture the folder keeps its old one rather than none.
+    if (!pictureSaved)
+        folder.keepOldFile("thumbnail.png");
+
+    folder.writeFile("text.data", variableLines(textVariables));
+    folder.writeFile("number.data", variableLines(numberVariables));
+    addPlayTime(summary, playClock);
+    folder.writeFile("meta.data", metaText(summary));
+    if (!folder.commit())
+        unsavedChanges = true;  // nothing reached the disk
+}

@@ -1,0 +1,232 @@
+#include "state/item_database.hpp"
+
+#include "core/asset_files.hpp"
+#include "core/data_errors.hpp"
+#include "state/item.hpp"
+#include "state/item_type.hpp"
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+ItemTypeTable itemTypes;
+ItemTable items;
+bool itemDatabaseLoaded = false;
+
+namespace {
+const char* const typesPath = "Files/items/types.txt";
+const char* const itemsPath = "Files/items/items.txt";
+
+void report(std::istream& in, const std::string& path, const std::string& message)
+{
+    DataErrors::report(path, DataErrors::lineAt(in), message);
+}
+
+void discardRestOfLine(std::istream& in)
+{
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+
+// The record count on the first line; 0 (reported) when it is missing or negative.
+int readRecordCount(std::istream& in, const std::string& path)
+{
+    int count = 0;
+    if (!(in >> count)) {
+        report(in, path, "the number of records is missing");
+        return 0;
+    }
+    discardRestOfLine(in);
+    if (count < 0) {
+        report(in, path, "negative number of records");
+        return 0;
+    }
+    return count;
+}
+
+// Reads `count` whole lines into `into`; false (reported) when the file ends first.
+bool readNamedLines(std::istream& in, const std::string& path, int count, std::vector<std::string>& into)
+{
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        if (!readTextLine(in, line)) {
+            report(in, path, "the file ends inside a list of names");
+            return false;
+        }
+        into.push_back(line);
+    }
+    return true;
+}
+
+// Line 3 of a type: the numbers of property names, meta names and use options.
+bool readListSizes(const std::string& line, int sizes[3])
+{
+    std::istringstream numbers(line);
+    for (int i = 0; i < 3; ++i)
+        if (!(numbers >> sizes[i]) || sizes[i] < 0)
+            return false;
+    return true;
+}
+
+// Reads one type after its name line; false when the file ended inside it.
+bool readTypeBody(std::istream& in, const std::string& path, ItemType& type)
+{
+    std::string line;
+    if (!readTextLine(in, line)) {
+        report(in, path, "the file ends inside type \"" + type.typeName + "\"");
+        return false;
+    }
+    type.stackable = !line.empty() && line[0] == 's';
+
+    if (!readTextLine(in, line)) {
+        report(in, path, "the file ends inside type \"" + type.typeName + "\"");
+        return false;
+    }
+    int sizes[3] = {0, 0, 0};
+    if (!readListSizes(line, sizes)) {
+        report(in, path, "type \"" + type.typeName + "\" needs three counts of names, not \"" + line + "\"");
+        sizes[0] = sizes[1] = sizes[2] = 0;
+    }
+    if (!readNamedLines(in, path, sizes[0], type.propertyNames) || !readNamedLines(in, path, sizes[1], type.metaNames)
+        || !readNamedLines(in, path, sizes[2], type.useOptions))
+        return false;
+
+    // The separator after each type; a file may well end without the last one.
+    readTextLine(in, line);
+    return true;
+}
+
+template <typename Record>
+void store(std::map<std::string, Record*>& table, const std::string& key, Record* record)
+{
+    // Types are read before items and items before anything looks them up,
+    // so nothing can point to a replaced record yet.
+    auto found = table.find(key);
+    if (found != table.end()) {
+        delete found->second;
+        found->second = record;
+    } else {
+        table.emplace(key, record);
+    }
+}
+
+// Line 3 of an item: the type's name, then the property values.
+void readTypeAndValues(const std::string& line, const std::string& path, std::istream& in,
+                       const ItemTypeTable& types, Item& item)
+{
+    std::istringstream words(line);
+    std::string typeName;
+    words >> typeName;
+    item.type = findItemType(types, typeName);
+    if (!item.type)
+        report(in, path, "item \"" + item.id + "\" names the unknown type \"" + typeName + "\"");
+
+    std::string word;
+    while (words >> word) {
+        std::istringstream number(word);
+        std::int32_t value = 0;
+        if (!(number >> value) || number.peek() != std::char_traits<char>::eof()) {
+            // The rest of the line is ignored: a value out of place would pair with the wrong label.
+            report(in, path, "item \"" + item.id + "\": \"" + word + "\" is not a whole number");
+            return;
+        }
+        item.values.push_back(value);
+    }
+}
+
+void loadItemPicture(Item& item)
+{
+    if (!AssetFiles::loadTexture(item.picture, "Files/items/" + item.id + ".png"))
+        AssetFiles::loadTexture(item.picture, "Files/items/item_not_found.png");
+}
+}
+
+ItemType* findItemType(const ItemTypeTable& table, const std::string& name)
+{
+    auto found = table.find(name);
+    return found == table.end() ? nullptr : found->second;
+}
+
+Item* findItem(const ItemTable& table, const std::string& id)
+{
+    auto found = table.find(id);
+    return found == table.end() ? nullptr : found->second;
+}
+
+ItemType* findItemType(const std::string& name)
+{
+    return findItemType(itemTypes, name);
+}
+
+Item* findItem(const std::string& id)
+{
+    return findItem(items, id);
+}
+
+void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& into)
+{
+    const int count = readRecordCount(in, path);
+    std::string line;
+    readTextLine(in, line);   // the line after the count is not used
+
+    for (int i = 0; i < count; ++i) {
+        if (!readTextLine(in, line)) {
+            report(in, path, "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " types");
+            return;
+        }
+        auto* type = new ItemType(line);
+        const bool complete = readTypeBody(in, path, *type);
+        // A type cut short by the end of the file is kept with what it has.
+        store(into, type->typeName, type);
+        if (!complete)
+            return;
+    }
+}
+
+void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into)
+{
+    const int count = readRecordCount(in, path);
+    std::string line;
+
+    for (int i = 0; i < count; ++i) {
+        if (!readTextLine(in, line)) {
+            report(in, path, "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " items");
+            return;
+        }
+        auto* item = new Item;
+        item->id = line;
+        loadItemPicture(*item);
+
+        std::string typeLine;
+        const bool complete = readTextLine(in, item->displayName) && readTextLine(in, typeLine);
+        if (complete)
+            readTypeAndValues(typeLine, path, in, types, *item);
+        if (!complete || !readTextLine(in, item->description)) {
+            report(in, path, "the file ends inside item \"" + item->id + "\"");
+            store(into, item->id, item);
+            return;
+        }
+        while (readTextLine(in, line) && !line.empty())
+            item->description += "\n" + line;
+        store(into, item->id, item);
+    }
+}
+
+void loadItemDatabase()
+{
+    if (itemDatabaseLoaded)
+        return;
+    itemDatabaseLoaded = true;
+
+    std::ifstream typesFile;
+    if (AssetFiles::open(typesFile, typesPath))
+        readItemTypes(typesFile, typesPath, itemTypes);
+    else
+        DataErrors::report(typesPath, 0, "cannot be opened; there are no item types");
+
+    std::ifstream itemsFile;
+    if (AssetFiles::open(itemsFile, itemsPath))
+        readItems(itemsFile, itemsPath, itemTypes, items);
+    else
+        DataErrors::report(itemsPath, 0, "cannot be opened; there are no items");
+}

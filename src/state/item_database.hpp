@@ -1,0 +1,35 @@
+#pragma once
+#include <istream>
+#include <map>
+#include <string>
+
+class ItemType;
+struct Item;
+
+// The item database: every item type and item of the game, read once at
+// start-up and kept until the process ends (records are never freed).
+using ItemTypeTable = std::map<std::string, ItemType*>;
+using ItemTable = std::map<std::string, Item*>;
+
+extern ItemTypeTable itemTypes;   // by typeName
+extern ItemTable items;           // by id
+
+// Set by the first loadItemDatabase(); every later call returns at once.
+extern bool itemDatabaseLoaded;
+
+// Reads "Files/items/types.txt" into itemTypes, then "Files/items/items.txt"
+// into items. A missing or short file is reported and loading goes on with
+// what was read.
+void loadItemDatabase();
+
+// The readers behind loadItemDatabase. `path` names the stream in reports.
+// A record whose name is already in the table replaces (and frees) the older one.
+void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& into);
+// Item types are looked up in `types` (never inserted: an unknown name gives a null type).
+void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into);
+
+// Lookups that never insert: null when the key is not in the table.
+ItemType* findItemType(const ItemTypeTable& table, const std::string& name);
+Item* findItem(const ItemTable& table, const std::string& id);
+ItemType* findItemType(const std::string& name);
+Item* findItem(const std::string& id);

@@ -1,0 +1,15 @@
+#include "state/item_type.hpp"
+
+#include "core/asset_files.hpp"
+
+ItemType::ItemType(const std::string& name) : typeName(name)
+{
+    // Types have no fall-back picture: no screen draws them.
+    AssetFiles::loadTexture(picture, "Files/items/" + typeName + ".png");
+}
+
+void ItemType::onSlotFilled(std::int32_t) {}
+
+void ItemType::onUse(std::int32_t, std::int32_t) {}
+
+void ItemType::onSlotCleared(std::int32_t) {}

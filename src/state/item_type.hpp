@@ -1,0 +1,35 @@
+#pragma once
+#include <SFML/Graphics/Texture.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A category of items, read from "Files/items/types.txt": whether its items
+// stack in one inventory slot, the labels of their property values, the names
+// of the per-slot values kept in "inventory_meta_" variables, and the entries
+// of their use menu. The three hooks let a type react to the inventory; the
+// plain type does nothing in them.
+class ItemType {
+public:
+    // A type with no name and no picture (tests build types by hand).
+    ItemType() = default;
+    // A named type; loads "Files/items/<name>.png" (left empty when missing).
+    explicit ItemType(const std::string& name);
+    ItemType(const ItemType&) = delete;
+    ItemType& operator=(const ItemType&) = delete;
+    virtual ~ItemType() = default;
+
+    // After an item of this type was put into the empty inventory slot `slot`.
+    virtual void onSlotFilled(std::int32_t slot);
+    // The player chose use-menu entry `option` (index into useOptions) for the item in `slot`.
+    virtual void onUse(std::int32_t slot, std::int32_t option);
+    // Before the inventory slot `slot`, holding an item of this type, is emptied.
+    virtual void onSlotCleared(std::int32_t slot);
+
+    std::vector<std::string> propertyNames;
+    std::vector<std::string> metaNames;
+    std::vector<std::string> useOptions;
+    bool stackable = false;
+    std::string typeName;
+    sf::Texture picture;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include "scene/game_element.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+class Room;
+
+// The character the user walks through a room with the arrows or W, A, S, D.
+// It animates its walk from a 4 x 4 sheet (column: step, row: facing), collides
+// with the room's cell shapes through four foot points, carries the camera, and
+// keeps its position and facing in the variables of `currentSave` so that a save
+// restores them. An emote from a 2 x 2 sheet can stand above its head.
+class Player final : public IGameElement {
+public:
+    // Loads both pictures and, when "coords_from_save" is set, takes the saved place and facing.
+    explicit Player(Room& room);
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player() override = default;
+
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // Reads the held keys, animates, moves with collision, moves the camera,
+    // repositions the room's actions and records the position.
+    void update(float dt) override;
+
+    // Shows the sheet frame at (column, row); -1 keeps that coordinate. A row
+    // other than -1 (kept within 0..3) is also stored as "current_player_rot".
+    void setFrame(int row, int column);
+    // n other than 0 becomes `emote`; then the picture of `emote` is shown.
+    void setEmote(int n);
+
+    const sf::Sprite& characterSprite() const { return sprite; }
+    const sf::Sprite& emoteIcon() const { return emoteSprite; }
+    float walkTime() const { return walkClock; }
+
+    int emote = 0;          // 1..4 above the head; 0 for none
+    float x = 0.f;          // the feet, in room cells
+    float y = 0.f;
+    float lookX = 0.f;      // just ahead of the player in its latest walking direction
+    float lookY = 0.f;
+    Room* room = nullptr;   // not owned
+    bool moving = false;    // the held keys gave a direction in the latest update
+
+private:
+    sf::Texture sheetTexture;
+    sf::Sprite sprite;
+    sf::Texture emoteTexture;
+    sf::Sprite emoteSprite;
+    float walkClock = 0.f;
+};

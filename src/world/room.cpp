@@ -1,0 +1,337 @@
+#include "world/room.hpp"
+
+#include "core/asset_files.hpp"
+#include "core/data_errors.hpp"
+#include "script/action.hpp"
+#include "script/action_reader.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <cstdint>
+#include <fstream>
+
+namespace {
+// Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
+constexpr float halfViewWidth = 6.25f;
+constexpr float halfViewHeight = 4.6875f;
+constexpr float viewWidth = 12.5f;
+constexpr float viewHeight = 9.375f;
+
+// A grid larger than this, or a code above the highest code allowed, would ask
+// for memory no room needs: such a file is refused rather than believed.
+constexpr std::int64_t maxCellCount = 4096 * 4096;
+constexpr int maxCellCode = 65535;
+
+constexpr int solidShape = 1;
+
+std::string text(long long value)
+{
+    return std::to_string(value);
+}
+
+// The cell index of a coordinate: its integer part (towards zero); a value
+// too large to be a cell, or not a number, gives -1, a cell outside every grid.
+int integerPart(float value)
+{
+    if (!(value > -1.0e8f && value < 1.0e8f))
+        return -1;
+    return static_cast<int>(value);
+}
+
+bool crossesMiddle(float oldFraction, float newFraction)
+{
+    return (newFraction > 0.5f && oldFraction < 0.5f) || (newFraction < 0.5f && oldFraction > 0.5f);
+}
+
+bool shapeAllows(int shape, float fx, float fy)
+{
+    switch (shape) {
+    case 0: return true;
+    case 1: return false;
+    case 2: return fx < 0.5f;
+    case 3: return fx > 0.5f;
+    case 4: return fy < 0.5f;
+    case 5: return fy > 0.5f;
+    case 6: return fx + fy < 1.f;
+    case 7: return fx + fy > 1.f;
+    case 8: return fy < fx;
+    case 9: return fy > fx;
+    default: return true;
+    }
+}
+
+// One origin coordinate of the view: the rule is tested low edge first, so a
+// room smaller than the view jumps to a negative origin once the focus passes half the view.
+float viewOrigin(float focus, int roomSize, float halfView, float view)
+{
+    if (focus <= halfView)
+        return 0.f;
+    if (focus >= static_cast<float>(roomSize) - halfView)
+        return static_cast<float>(roomSize) - view;
+    return focus - halfView;
+}
+}
+
+Room::Room(const std::string& roomId) : folder("files/rooms/" + roomId + "/"), id(roomId)
+{
+    const std::string formatPath = folder + "format.txt";
+    std::ifstream format;
+    if (AssetFiles::open(format, formatPath)) {
+        readFormat(format, AssetFiles::resolve(formatPath));
+    } else {
+        DataErrors::report(formatPath, 0, "cannot open the room file; the room is one solid cell");
+        becomeSolid();
+    }
+    loadPicture();
+}
+
+Room::Room(const std::string& roomId, std::istream& format, const std::string& origin)
+    : folder("files/rooms/" + roomId + "/"), id(roomId)
+{
+    readFormat(format, origin);
+}
+
+Room::~Room()
+{
+    // Cells and actions go before the picture, as the room was built the other way round.
+    cells.clear();
+    cellTypes.clear();
+}
+
+void Room::becomeSolid()
+{
+    width = 1;
+    height = 1;
+    cells.assign(1, 0);
+    cellTypes.clear();
+    cellTypes.resize(1);
+    cellTypes[0].shape = solidShape;
+}
+
+void Room::loadPicture()
+{
+    AssetFiles::loadTexture(picture, folder + "image.png");
+    pictureSprite.setTexture(picture);
+    pictureSprite.setScale(4.f, 4.f);
+    pictureSprite.setPosition(0.f, 0.f);
+}
+
+void Room::readFormat(std::istream& format, const std::string& origin)
+{
+    if (!readSize(format, origin)) {
+        becomeSolid();
+        return;
+    }
+    const int highestCode = readCells(format, origin);
+    cellTypes.resize(static_cast<std::size_t>(highestCode) + 1);
+    // A grid cut short has been reported; no record can follow it.
+    if (format.fail())
+        return;
+    readCellTypes(format, origin, highestCode);
+}
+
+bool Room::readSize(std::istream& format, const std::string& origin)
+{
+    int rows = 0;
+    int columns = 0;
+    if (!(format >> rows >> columns)) {
+        DataErrors::report(origin, DataErrors::lineAt(format),
+                           "the room size (height, width) is missing or not a number; the room is one solid cell");
+        return false;
+    }
+    if (rows <= 0 || columns <= 0) {
+        DataErrors::report(origin, DataErrors::lineAt(format),
+                           "room size " + text(rows) + " x " + text(columns) +
+                               " (height x width) has no cells; the room is one solid cell");
+        return false;
+    }
+    if (static_cast<std::int64_t>(rows) * columns > maxCellCount) {
+        DataErrors::report(origin, DataErrors::lineAt(format),
+                           "room size " + text(rows) + " x " + text(columns) + " is larger than " +
+                               text(maxCellCount) + " cells; the room is one solid cell");
+        return false;
+    }
+    height = rows;
+    width = columns;
+    return true;
+}
+
+int Room::readCells(std::istream& format, const std::string& origin)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    cells.assign(count, 0);
+    int highestCode = 0;
+    int badCodes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        int code = 0;
+        if (!(format >> code)) {
+            DataErrors::report(origin, DataErrors::lineAt(format),
+                               "the grid ends or holds something that is not a number after " + text(i) + " of " +
+                                   text(count) + " cell codes; the other cells get code 0");
+            break;
+        }
+        if (code < 0 || code > maxCellCode) {
+            if (badCodes == 0)
+                DataErrors::report(origin, DataErrors::lineAt(format),
+                                   "cell code " + text(code) + " is outside 0.." + text(maxCellCode) +
+                                       "; such a cell gets code 0");
+            ++badCodes;
+            code = 0;
+        }
+        cells[i] = code;
+        if (code > highestCode)
+            highestCode = code;
+    }
+    if (badCodes > 1)
+        DataErrors::report(origin, 0, text(badCodes) + " cell codes in all were outside 0.." + text(maxCellCode));
+    return highestCode;
+}
+
+void Room::readCellTypes(std::istream& format, const std::string& origin, int highestCode)
+{
+    const int needed = highestCode + 1;
+    for (int record = 0; record < needed; ++record) {
+        int code = 0;
+        int shape = 0;
+        int actionCount = 0;
+        if (!(format >> code >> shape >> actionCount)) {
+            DataErrors::report(origin, DataErrors::lineAt(format),
+                               "cell type record " + text(record + 1) + " of " + text(needed) +
+                                   " is missing or not three numbers (code, shape, action count)");
+            return;
+        }
+        CellType* target = nullptr;
+        if (code < 0 || code > highestCode) {
+            DataErrors::report(origin, DataErrors::lineAt(format),
+                               "cell type record names code " + text(code) + ", outside 0.." + text(highestCode) +
+                                   "; the record is skipped");
+        } else {
+            target = &cellTypes[static_cast<std::size_t>(code)];
+            target->shape = shape;
+        }
+        if (actionCount < 0) {
+            DataErrors::report(origin, DataErrors::lineAt(format),
+                               "negative action count " + text(actionCount) + " for code " + text(code) +
+                                   "; no actions read");
+            actionCount = 0;
+        }
+        if (!readActions(format, origin, actionCount, target))
+            return;
+    }
+}
+
+bool Room::readActions(std::istream& format, const std::string& origin, int count, CellType* into)
+{
+    for (int i = 0; i < count; ++i) {
+        // A record that failed has been reported by the record reader.
+        if (format.fail())
+            return false;
+        if ((format >> std::ws).eof()) {
+            DataErrors::report(origin, DataErrors::lineAt(format),
+                               "the file ends after " + text(i) + " of " + text(count) + " action records");
+            return false;
+        }
+        std::unique_ptr<Action> action = readAction(format, origin);
+        if (into)
+            into->actions.push_back(std::move(action));
+    }
+    return !format.fail();
+}
+
+int Room::shapeAt(int column, int row) const
+{
+    if (column < 0 || column >= width || row < 0 || row >= height)
+        return solidShape;
+    const int code = cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(width) * row];
+    return cellTypes[static_cast<std::size_t>(code)].shape;
+}
+
+bool Room::isWalkable(float x, float y) const
+{
+    // Written so that a point that is not a number is outside too.
+    if (!(x >= 0.f && x < static_cast<float>(width) && y >= 0.f && y < static_cast<float>(height)))
+        return false;
+    const int column = static_cast<int>(x);
+    const int row = static_cast<int>(y);
+    return shapeAllows(shapeAt(column, row), x - static_cast<float>(column), y - static_cast<float>(row));
+}
+
+sf::Vector2f Room::clipMove(float oldX, float oldY, float newX, float newY) const
+{
+    sf::Vector2f move(newX - oldX, newY - oldY);
+    bool leftGrid = false;
+    if (!(newX >= 0.f && newX < static_cast<float>(width))) {
+        move.x = 0.f;
+        leftGrid = true;
+    }
+    if (!(newY >= 0.f && newY < static_cast<float>(height))) {
+        move.y = 0.f;
+        leftGrid = true;
+    }
+    if (leftGrid)
+        return move;
+
+    const int newColumn = static_cast<int>(newX);
+    const int newRow = static_cast<int>(newY);
+    const int oldColumn = integerPart(oldX);
+    const int oldRow = integerPart(oldY);
+    const int shape = shapeAt(newColumn, newRow);
+    if (shape == 0)
+        return move;
+
+    const float oldFx = oldX - static_cast<float>(oldColumn);
+    const float oldFy = oldY - static_cast<float>(oldRow);
+    const float newFx = newX - static_cast<float>(newColumn);
+    const float newFy = newY - static_cast<float>(newRow);
+    if ((shape == 2 || (shape == 3 && oldColumn == newColumn)) && crossesMiddle(oldFx, newFx)) {
+        move.x = 0.f;
+        return move;
+    }
+    if ((shape == 4 || (shape == 5 && oldRow == newRow)) && crossesMiddle(oldFy, newFy)) {
+        move.y = 0.f;
+        return move;
+    }
+    // Here every shape but 0 counts as a solid cell.
+    if (shapeAt(newColumn, oldRow) != 0)
+        move.x = 0.f;
+    if (shapeAt(oldColumn, newRow) != 0)
+        move.y = 0.f;
+    return move;
+}
+
+void Room::prepareActions(Player* player)
+{
+    forEachAction([this, player](Action& action) {
+        action.setRoom(this);
+        action.setPlayer(player);
+    });
+    forEachAction([](Action& action) { action.beforeCells(); });
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int column = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int row = static_cast<int>(i / static_cast<std::size_t>(width));
+        for (const std::unique_ptr<Action>& action : cellTypes[static_cast<std::size_t>(cells[i])].actions)
+            action->addCell(column, row);
+    }
+    forEachAction([](Action& action) { action.afterCells(); });
+    forEachAction([](Action& action) { action.ready(); });
+}
+
+sf::Vector2f Room::cameraOrigin() const
+{
+    return {viewOrigin(focusX, width, halfViewWidth, viewWidth), viewOrigin(focusY, height, halfViewHeight, viewHeight)};
+}
+
+void Room::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(pictureSprite, states);
+    forEachAction([&target, &states](const Action& action) { action.drawBack(target, states); });
+}
+
+void Room::drawFront(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    forEachAction([&target, &states](const Action& action) { action.drawFront(target, states); });
+}
+
+void Room::update(float dt)
+{
+    forEachAction([dt](Action& action) { action.update(dt); });
+}

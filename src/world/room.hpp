@@ -1,0 +1,95 @@
+#pragma once
+#include "world/two_state_game_element.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Action;
+class Player;
+
+// What every cell that carries one code is like: its collision shape and the
+// actions that live on it, in file order.
+struct CellType {
+    int shape = 0;
+    std::vector<std::unique_ptr<Action>> actions;
+};
+
+// One place of the world: a picture, a grid of cells over it with a collision
+// shape per cell, and the actions that live on the cells. Read from the room
+// folder "files/rooms/<id>/" (format.txt and image.png) and destroyed with the
+// walking scene that entered it.
+//
+// A room never reads or writes outside `cells` and `cellTypes`: every code in
+// `cells` has an entry in `cellTypes`. A format.txt that is missing or cannot
+// give a size yields a 1 x 1 solid room, so the player stands still and the
+// game goes on; other faults keep what was read. Each fault is reported with
+// the file and line.
+class Room final : public TwoStateGameElement {
+public:
+    // Builds the room from its folder.
+    explicit Room(const std::string& roomId);
+    // Builds the room from a format text without a picture (tests and tools);
+    // `origin` names the text in reports.
+    Room(const std::string& roomId, std::istream& format, const std::string& origin);
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    ~Room();
+
+    // May the point (x, y), in cells, be occupied.
+    bool isWalkable(float x, float y) const;
+    // The part of the move from the old to the new point that the cell shapes
+    // allow, as a displacement to add to the old point.
+    sf::Vector2f clipMove(float oldX, float oldY, float newX, float newY) const;
+    // Binds every action to this room and the player and runs their set-up.
+    void prepareActions(Player* player);
+    // The room point shown at the top-left corner of the view, in cells.
+    sf::Vector2f cameraOrigin() const;
+
+    void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void drawBack(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void update(float dt) override;
+
+    // Visits every action: the cell types in code order, within each its actions in list order.
+    template <class Visit>
+    void forEachAction(Visit&& visit)
+    {
+        for (CellType& type : cellTypes)
+            for (const std::unique_ptr<Action>& action : type.actions)
+                visit(*action);
+    }
+    template <class Visit>
+    void forEachAction(Visit&& visit) const
+    {
+        for (const CellType& type : cellTypes)
+            for (const std::unique_ptr<Action>& action : type.actions)
+                visit(static_cast<const Action&>(*action));
+    }
+
+    // The shape of cell (column, row); outside the grid a cell is solid.
+    int shapeAt(int column, int row) const;
+
+    std::string folder;
+    std::string id;
+    int width = 0;
+    int height = 0;
+    std::vector<int> cells;
+    std::vector<CellType> cellTypes;
+    sf::Texture picture;
+    sf::Sprite pictureSprite;
+    float focusX = 0.f;
+    float focusY = 0.f;
+
+private:
+    void readFormat(std::istream& format, const std::string& origin);
+    bool readSize(std::istream& format, const std::string& origin);
+    int readCells(std::istream& format, const std::string& origin);
+    void readCellTypes(std::istream& format, const std::string& origin, int highestCode);
+    bool readActions(std::istream& format, const std::string& origin, int count, CellType* into);
+    void becomeSolid();
+    void loadPicture();
+};

@@ -1,0 +1,83 @@
+#include "support/test_environment.hpp"
+
+#include "save/save_list.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TempGameDir::TempGameDir(bool linkAssets) : previous(fs::current_path())
+{
+    std::string pattern = (fs::temp_directory_path() / "qp-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    root = made ? fs::path(made) : fs::temp_directory_path() / "qp-test-fallback";
+    fs::create_directories(root / "Files" / "saves");
+    if (linkAssets) {
+        const fs::path built = fs::path(QP_GAME_DIR) / "Files";
+        for (const char* folder : {"global", "items", "characters", "other", "rooms", "sequences"})
+            if (fs::exists(built / folder))
+                fs::create_directory_symlink(built / folder, root / "Files" / folder);
+    }
+    fs::current_path(root);
+    resetSaveList();
+}
+
+TempGameDir::~TempGameDir()
+{
+    resetSaveList();
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void TempGameDir::writeFile(const std::string& relativePath, const std::string& content) const
+{
+    const fs::path file = root / relativePath;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string TempGameDir::readFile(const std::string& relativePath) const
+{
+    std::ifstream in(root / relativePath, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool TempGameDir::exists(const std::string& relativePath) const
+{
+    return fs::exists(root / relativePath);
+}
+
+FakeKeyboard::FakeKeyboard()
+{
+    Keyboard::setSource([this](sf::Keyboard::Key key) { return held.count(key) > 0; });
+}
+
+FakeKeyboard::~FakeKeyboard()
+{
+    Keyboard::setSource({});
+}
+
+FixedDate::FixedDate(int day, int month, int year)
+{
+    LocalDate::setSource([=] { return CalendarDate{day, month, year}; });
+}
+
+FixedDate::~FixedDate()
+{
+    LocalDate::setSource({});
+}
+
+CapturedStream::CapturedStream(std::ostream& captured) : stream(captured), previous(captured.rdbuf(buffer.rdbuf()))
+{
+}
+
+CapturedStream::~CapturedStream()
+{
+    stream.rdbuf(previous);
+}

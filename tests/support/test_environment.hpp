@@ -1,0 +1,67 @@
+#pragma once
+// Seams the tests share: a throw-away game folder, a fake keyboard, a fixed
+// calendar date and captured output streams.
+#include "core/keyboard.hpp"
+#include "core/local_date.hpp"
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+// A temporary working directory with its own Files/ tree (Files/saves/ empty).
+// While it lives it is the working directory; the save list is forgotten on
+// entry and exit so every test starts from the disk it prepared.
+class TempGameDir {
+public:
+    // linkAssets: the built game's pictures, font, items, rooms and sequences are
+    // linked in, so scenes that load them work; saves always start empty.
+    explicit TempGameDir(bool linkAssets = true);
+    ~TempGameDir();
+    TempGameDir(const TempGameDir&) = delete;
+    TempGameDir& operator=(const TempGameDir&) = delete;
+
+    const std::filesystem::path& path() const { return root; }
+    // Writes a file (creating its folders) relative to the temporary directory.
+    void writeFile(const std::string& relativePath, const std::string& content) const;
+    std::string readFile(const std::string& relativePath) const;
+    bool exists(const std::string& relativePath) const;
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path previous;
+};
+
+// Holds the given keys down for the game's polled keyboard while it lives.
+class FakeKeyboard {
+public:
+    FakeKeyboard();
+    ~FakeKeyboard();
+    void press(sf::Keyboard::Key key) { held.insert(key); }
+    void release(sf::Keyboard::Key key) { held.erase(key); }
+    void releaseAll() { held.clear(); }
+
+private:
+    std::set<sf::Keyboard::Key> held;
+};
+
+// Makes "today" a fixed date while it lives.
+class FixedDate {
+public:
+    FixedDate(int day, int month, int year);
+    ~FixedDate();
+};
+
+// Captures everything written to a standard stream while it lives.
+class CapturedStream {
+public:
+    explicit CapturedStream(std::ostream& stream);
+    ~CapturedStream();
+    std::string text() const { return buffer.str(); }
+
+private:
+    std::ostream& stream;
+    std::streambuf* previous;
+    std::ostringstream buffer;
+};

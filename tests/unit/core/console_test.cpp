@@ -1,0 +1,186 @@
+#include "core/console.hpp"
+
+#include "core/game_state_lock.hpp"
+#include "state/inventory.hpp"
+#include "unit/state/game_state_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+namespace {
+// Runs the console over the given input and returns everything it wrote.
+std::string console(const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    runConsole(in, out);
+    return out.str();
+}
+
+// What the console writes for one line: the prompt, then the answer.
+std::string answered(const std::string& answer)
+{
+    return "> " + answer;
+}
+
+const std::string finalPrompt = "> ";
+const std::string unknownCommand = "   -> Uknown command.\n";
+const std::string unknownInventoryCommand = "   -> Uknown inventory command.\n";
+const std::string cleared = "   => Inventory cleared.\n";
+const std::string isTrue = "   = true\n";
+const std::string isFalse = "   = false\n";
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override { state.addStandardItems(); }
+
+    GameStateFixture state;
+};
+
+TEST(ConsoleWithoutSave, EveryLineWithAWordAnswersNoSaveFile)
+{
+    ASSERT_EQ(currentSave, nullptr);
+    const std::string noSave = "   -> No save file.\n";
+    EXPECT_EQ(console("inv clear\n: var x 0\nhello\n\n   \n: inv give apple 1"),
+              answered(noSave) + answered(noSave) + answered(noSave) + "> > " + answered(noSave) + finalPrompt);
+}
+
+TEST(ConsoleWithoutSave, StopsWhenTheInputHasEndedOrFailed)
+{
+    EXPECT_EQ(console(""), finalPrompt);
+    std::istringstream broken("inv clear\n");
+    broken.setstate(std::ios::badbit);
+    std::ostringstream out;
+    runConsole(broken, out);
+    EXPECT_EQ(out.str(), finalPrompt);
+}
+
+TEST_F(ConsoleTest, InvClearEmptiesEverySlot)
+{
+    ASSERT_TRUE(giveItem("apple", 4));
+    ASSERT_TRUE(giveItem("brass_key", 2));
+    currentSave->setText(inventorySlotKey(9), "old_relic");
+    EXPECT_EQ(console("inv clear\n"), answered(cleared) + finalPrompt);
+    for (const std::string& line : inventoryLines())
+        EXPECT_EQ(line, "-- --------");
+    EXPECT_TRUE(currentSave->textVariables.empty());
+    EXPECT_TRUE(currentSave->numberVariables.empty());
+
+    EXPECT_EQ(console("inv clear\ninv clear   \r\n\tinv  clear\n"),
+              answered(cleared) + answered(cleared) + answered(cleared) + finalPrompt)
+        << "an empty inventory, trailing blanks and a CR LF line end change nothing";
+}
+
+TEST_F(ConsoleTest, UnknownCommandsChangeNothing)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"inv", unknownInventoryCommand},
+        {"inv clear now", unknownInventoryCommand},
+        {"inv Clear", unknownInventoryCommand},
+        {"inv give apple 1", unknownInventoryCommand},
+        {"Inv clear", unknownCommand},
+        {":var x 0", unknownCommand},
+        {":inv give apple 1", unknownCommand},
+        {"hello", unknownCommand},
+        {"var x 0", unknownCommand},
+        {":", unknownCommand},
+        {": ", unknownCommand},
+        {":  ", unknownCommand},
+        {": foo x 1", unknownCommand},
+        {": var", unknownCommand},
+        {": inv", unknownCommand},
+        {":  var x 0", unknownCommand},   // the condition text starts with a blank
+    };
+    ASSERT_TRUE(giveItem("apple", 2));
+    currentSave->unsavedChanges = false;
+    const auto textsBefore = currentSave->textVariables;
+    const auto numbersBefore = currentSave->numberVariables;
+    for (const auto& [line, answer] : cases)
+        EXPECT_EQ(console(line + "\n"), answered(answer) + finalPrompt) << '"' << line << '"';
+    EXPECT_EQ(currentSave->textVariables, textsBefore);
+    EXPECT_EQ(currentSave->numberVariables, numbersBefore);
+    EXPECT_FALSE(currentSave->unsavedChanges);
+}
+
+TEST_F(ConsoleTest, VariableConditionsAnswerFalseForTheFirstInterval)
+{
+    struct Case {
+        const char* line;
+        std::int32_t value;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {": var door 0-5", 0, isFalse},
+        {": var door 0-5", 9, isTrue},      // in no interval
+        {": var door 0-5 6-9", 7, isTrue},  // in a later interval
+        {": var door 0-5 6-9", 3, isFalse},
+        {": var door", 3, isTrue},          // no intervals: no outcome
+    };
+    for (const Case& c : cases) {
+        currentSave->setNumber(c.value, "door");
+        EXPECT_EQ(console(std::string(c.line) + "\n"), answered(c.answer) + finalPrompt) << c.line << " at " << c.value;
+    }
+    currentSave->removeNumber("door");
+    EXPECT_EQ(console(": var door 0-5\n"), answered(isFalse) + finalPrompt) << "a missing variable is 0";
+    EXPECT_EQ(currentSave->numberVariables.count("door"), 0u);
+}
+
+TEST_F(ConsoleTest, InventoryConditionsGiveAndRemoveOncePerLine)
+{
+    EXPECT_EQ(console(": inv give apple 2\n: inv give apple\n"), answered(isTrue) + answered(isTrue) + finalPrompt);
+    EXPECT_EQ(currentSave->getNumber(inventoryCountKey(0)), 3);
+
+    currentSave->unsavedChanges = false;
+    EXPECT_EQ(console(": inv give unicorn 1\n"), answered(isFalse) + finalPrompt);
+    EXPECT_FALSE(currentSave->unsavedChanges) << "an unknown item changes nothing";
+
+    EXPECT_EQ(console(": inv remove 0\n: inv remove 0\n"), answered(isTrue) + answered(isFalse) + finalPrompt);
+    EXPECT_EQ(currentSave->getText(inventorySlotKey(0)), "");
+}
+
+// The console thread and a game-like thread both change currentSave; each only
+// under its side of GameStateLock. Without the console's lock the two would
+// change the same maps at once (and this test would crash or be caught by the
+// sanitizers).
+TEST_F(ConsoleTest, CommandsNeverRunDuringAGameFrame)
+{
+    std::string input;
+    for (int i = 0; i < 150; ++i)
+        input += ": inv give apple 1\n: var frame 0-5\ninv clear\n: inv give brass_key 3\n";
+
+    std::atomic<bool> consoleDone{false};
+    std::atomic<int> frames{0};
+    std::thread game([&] {
+        while (!consoleDone) {
+            GameStateLock::GameFrame frame;
+            const int n = frames++;
+            currentSave->setNumber(n, "frame");
+            currentSave->setNumber(n, "current_player_x");
+            currentSave->setText("scratch_" + std::to_string(n % 16), "x");
+            currentSave->removeText("scratch_" + std::to_string((n + 8) % 16));
+            giveItem("cookie", 1);
+            if (n % 3 == 0)
+                clearSlot(n % inventorySlotCount);
+        }
+    });
+
+    std::string output;
+    std::thread consoleThread([&] {
+        while (frames == 0)   // let the game run before the first command
+            std::this_thread::yield();
+        output = console(input);
+        consoleDone = true;
+    });
+    consoleThread.join();
+    game.join();
+
+    std::size_t answers = 0;
+    for (std::size_t at = output.find("\n"); at != std::string::npos; at = output.find("\n", at + 1))
+        ++answers;
+    EXPECT_EQ(answers, 600u);
+    EXPECT_EQ(output.find("Uknown"), std::string::npos);
+}
+}

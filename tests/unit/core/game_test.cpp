@@ -1,0 +1,285 @@
+#include "core/game.hpp"
+#include "scene/video_like_scene.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A scene that writes down every call it gets, in one shared log.
+class RecordingScene : public VideoLikeScene {
+public:
+    RecordingScene(std::string sceneName, std::vector<std::string>& sharedLog, bool overlay = false)
+        : name(std::move(sceneName)), log(sharedLog)
+    {
+        isOverlay = overlay;
+    }
+    ~RecordingScene() override { log.push_back(name + ".deleted"); }
+
+    void draw(sf::RenderTarget&, sf::RenderStates) const override {}
+    void update(float dt) override
+    {
+        lastDt = dt;
+        log.push_back(name + ".update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void onEnter() override { log.push_back(name + ".enter"); }
+    void onReturn() override { log.push_back(name + ".return"); }
+    void onKeyPressed(sf::Keyboard::Key key) override
+    {
+        log.push_back(name + ".key" + std::to_string(static_cast<int>(key)));
+        if (onKey)
+            onKey(*this);
+    }
+    void onTextEntered(std::uint32_t code) override { log.push_back(name + ".text" + std::to_string(code)); }
+    void onResize(unsigned w, unsigned h) override
+    {
+        VideoLikeScene::onResize(w, h);
+        log.push_back(name + ".resize" + std::to_string(w) + "x" + std::to_string(h));
+    }
+    void onFocusLost() override { log.push_back(name + ".focuslost"); }
+
+    std::string name;
+    std::vector<std::string>& log;
+    float lastDt = -1.f;
+    std::function<void(RecordingScene&)> onUpdate;
+    std::function<void(RecordingScene&)> onKey;
+};
+
+sf::Event keyEvent(sf::Keyboard::Key code)
+{
+    sf::Event e;
+    e.type = sf::Event::KeyPressed;
+    e.key = {code, false, false, false, false};
+    return e;
+}
+
+sf::Event simpleEvent(sf::Event::EventType type)
+{
+    sf::Event e;
+    e.type = type;
+    return e;
+}
+
+sf::Event resizeEvent(unsigned w, unsigned h)
+{
+    sf::Event e;
+    e.type = sf::Event::Resized;
+    e.size = {w, h};
+    return e;
+}
+
+class GameLoop : public ::testing::Test {
+protected:
+    std::vector<std::string> log;
+    Game game{Game::Headless{}};
+
+    RecordingScene* make(const std::string& name, bool overlay = false)
+    {
+        return new RecordingScene(name, log, overlay);
+    }
+    bool has(const std::string& entry) const
+    {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+};
+
+TEST(GameFrameTime, SlowFramesAdvanceNothing)
+{
+    EXPECT_FLOAT_EQ(Game::frameSeconds(50000), 0.05f);
+    EXPECT_FLOAT_EQ(Game::frameSeconds(60000), 0.f);
+    EXPECT_FLOAT_EQ(Game::frameSeconds(16000), 0.016f);
+}
+
+TEST_F(GameLoop, FirstSceneEntersWithoutResize)
+{
+    game.start(make("a"));
+    EXPECT_EQ(theGame, &game);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter"}));
+}
+
+TEST_F(GameLoop, EventsOfOnePassGoToTheSceneOnTopAtItsStart)
+{
+    RecordingScene* a = make("a");
+    a->onKey = [this](RecordingScene& self) { self.nextScene = make("b"); };
+    game.start(a);
+    game.frame({keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::X)}, 0.01f);
+    EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::Z)));
+    EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::X)));
+    ASSERT_EQ(game.stack().size(), 2u);
+    EXPECT_TRUE(has("b.resize800x600"));
+    EXPECT_EQ(a->nextScene, nullptr);  // the request is consumed
+}
+
+TEST_F(GameLoop, OnlyTheTopUpdatesUnlessUpdateAllIsSet)
+{
+    game.start(make("a"));
+    game.pendingScene = make("b");
+    game.frame({}, 0.01f);
+    log.clear();
+    game.frame({}, 0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update"}));
+    log.clear();
+    game.updateAll = true;
+    game.frame({}, 0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "a.update"}));
+    EXPECT_FALSE(game.updateAll);
+}
+
+TEST_F(GameLoop, FinishedSceneIsReplacedByItsNextScene)
+{
+    game.start(make("a"));
+    RecordingScene* b = make("b");
+    b->onUpdate = [this](RecordingScene& self) {
+        self.finished = true;
+        self.nextScene = make("c");
+    };
+    game.pendingScene = b;
+    game.frame({}, 0.01f);
+    log.clear();
+    game.frame({}, 0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.update", "b.deleted", "a.return", "c.resize800x600", "c.enter"}));
+    ASSERT_EQ(game.stack().size(), 2u);
+    EXPECT_EQ(game.stack()[0]->nextScene, nullptr);
+}
+
+TEST_F(GameLoop, PendingSceneLandsAboveANextScenePlacedInTheSameFrame)
+{
+    RecordingScene* a = make("a");
+    a->onUpdate = [this](RecordingScene& self) {
+        if (!self.nextScene && game.stack().size() == 1) {
+            self.nextScene = make("next");
+            game.pendingScene = make("pending");
+        }
+    };
+    game.start(a);
+    game.frame({}, 0.01f);
+    ASSERT_EQ(game.stack().size(), 3u);
+    EXPECT_EQ(static_cast<RecordingScene&>(*game.stack()[1]).name, "next");
+    EXPECT_EQ(static_cast<RecordingScene&>(*game.stack()[2]).name, "pending");
+}
+
+TEST_F(GameLoop, RemoveTopWithPendingReplacesTheTopOnce)
+{
+    game.start(make("a"));
+    game.pendingScene = make("b");
+    game.frame({}, 0.01f);
+    game.removeTop = true;
+    game.pendingScene = make("c");
+    game.frame({}, 0.01f);
+    ASSERT_EQ(game.stack().size(), 2u);
+    EXPECT_EQ(static_cast<RecordingScene&>(*game.stack()[1]).name, "c");
+    EXPECT_FALSE(game.removeTop);
+}
+
+TEST_F(GameLoop, RemoveAllLeavesOnlyTheNextScene)
+{
+    RecordingScene* a = make("a");
+    game.start(a);
+    game.pendingScene = make("popup", true);
+    game.frame({}, 0.01f);
+    RecordingScene* b = make("b");
+    game.pendingScene = b;
+    game.frame({}, 0.01f);
+    b->nextScene = make("menu");
+    game.removeAll = true;
+    game.frame({}, 0.01f);
+    ASSERT_EQ(game.stack().size(), 1u);
+    EXPECT_EQ(static_cast<RecordingScene&>(*game.stack()[0]).name, "menu");
+    EXPECT_TRUE(game.overlayList().empty());
+    EXPECT_TRUE(has("popup.deleted"));
+    EXPECT_FALSE(has("a.return"));
+}
+
+TEST_F(GameLoop, FinishedOverlaysLeaveTogetherAndKeepOrder)
+{
+    game.start(make("a"));
+    RecordingScene* first = make("o1", true);
+    RecordingScene* second = make("o2", true);
+    RecordingScene* third = make("o3", true);
+    game.pendingScene = first;
+    game.frame({}, 0.01f);
+    game.pendingScene = second;
+    game.frame({}, 0.01f);
+    game.pendingScene = third;
+    game.frame({}, 0.01f);
+    first->finished = true;
+    third->finished = true;
+    game.frame({}, 0.01f);
+    ASSERT_EQ(game.overlayList().size(), 1u);
+    EXPECT_EQ(game.overlayList()[0].get(), second);
+}
+
+TEST_F(GameLoop, EmptyStackEndsTheGame)
+{
+    RecordingScene* a = make("a");
+    a->onUpdate = [](RecordingScene& self) { self.finished = true; };
+    game.start(a);
+    EXPECT_FALSE(game.frame({}, 0.01f));
+    EXPECT_FALSE(game.isOpen());
+}
+
+TEST_F(GameLoop, ClosedWindowEndsTheGame)
+{
+    game.start(make("a"));
+    EXPECT_FALSE(game.frame({simpleEvent(sf::Event::Closed)}, 0.01f));
+}
+
+TEST_F(GameLoop, ResizeGoesToEveryScene)
+{
+    game.start(make("a"));
+    game.pendingScene = make("b");
+    game.frame({}, 0.01f);
+    game.pendingScene = make("o", true);
+    game.frame({}, 0.01f);
+    log.clear();
+    game.frame({resizeEvent(1024, 768)}, 0.01f);
+    EXPECT_TRUE(has("a.resize1024x768"));
+    EXPECT_TRUE(has("b.resize1024x768"));
+    EXPECT_TRUE(has("o.resize1024x768"));
+}
+
+TEST_F(GameLoop, AfterLosingFocusThreeFramesRunThenTheGameStandsStill)
+{
+    game.start(make("a"));
+    game.frame({simpleEvent(sf::Event::LostFocus)}, 0.01f);
+    EXPECT_TRUE(has("a.focuslost"));
+    log.clear();
+    game.frame({}, 0.01f);
+    game.frame({}, 0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.update"}));
+    EXPECT_TRUE(game.standingStill());
+    log.clear();
+    game.frame({}, 0.01f);
+    game.frame({keyEvent(sf::Keyboard::A)}, 0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.key" + std::to_string(sf::Keyboard::A)}));
+    game.frame({simpleEvent(sf::Event::GainedFocus)}, 0.004f);
+    EXPECT_FALSE(game.standingStill());
+    EXPECT_EQ(log.back(), "a.update");
+}
+
+TEST_F(GameLoop, OverlaysGetNoKeys)
+{
+    game.start(make("a"));
+    game.pendingScene = make("o", true);
+    game.frame({}, 0.01f);
+    log.clear();
+    game.frame({keyEvent(sf::Keyboard::Z)}, 0.01f);
+    EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::Z)));
+    EXPECT_FALSE(has("o.key" + std::to_string(sf::Keyboard::Z)));
+    EXPECT_TRUE(has("o.update"));
+}
+
+TEST_F(GameLoop, PlacedScenesGetTheCurrentWindowSizeBeforeEntering)
+{
+    Game big(Game::Headless{}, {1024, 768});
+    big.start(make("a"));
+    big.pendingScene = make("b");
+    big.frame({}, 0.01f);
+    const std::vector<std::string> expected{"a.enter", "a.update", "b.resize1024x768", "b.enter"};
+    EXPECT_EQ(log, expected);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "menu/menu_scene.hpp"
+
+#include "core/game.hpp"
+#include "support/test_environment.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string savesFile(int count)
+{
+    std::string text = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "save" + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST(MenuScene, ButtonsFollowTheNumberOfSaves)
+{
+    struct Case {
+        int saves;
+        bool continueEnabled, newGameEnabled;
+        int selected;
+    } const cases[] = {{0, false, true, 1}, {1, true, true, 0}, {4, true, true, 0}, {5, true, false, 0},
+                       {7, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saves);
+        TempGameDir dir;
+        dir.writeFile("Files/saves/saves.txt", savesFile(c.saves));
+        MenuScene menu;
+        const auto& set = menu.buttonSet();
+        EXPECT_EQ(set.buttons[0].enabled, c.continueEnabled);
+        EXPECT_EQ(set.buttons[1].enabled, c.newGameEnabled);
+        EXPECT_TRUE(set.buttons[2].enabled);
+        EXPECT_EQ(set.selected, c.selected);
+        EXPECT_EQ(set.buttons[static_cast<std::size_t>(c.selected)].highlighted, 1);
+        const sf::Color grey(120, 120, 120, 255);
+        EXPECT_EQ(set.buttons[0].label.getFillColor() == grey, !c.continueEnabled);
+        EXPECT_EQ(set.buttons[1].label.getFillColor() == grey, !c.newGameEnabled);
+    }
+}
+
+TEST(MenuScene, UpFromNewGameDoesNothingWithoutSaves)
+{
+    TempGameDir dir;
+    MenuScene menu;
+    menu.onKeyPressed(sf::Keyboard::Up);
+    EXPECT_EQ(menu.buttonSet().selected, 1);
+}
+
+TEST(MenuScene, DownFromContinueSkipsAGreyNewGame)
+{
+    TempGameDir dir;
+    dir.writeFile("Files/saves/saves.txt", savesFile(5));
+    MenuScene menu;
+    menu.onKeyPressed(sf::Keyboard::Down);
+    EXPECT_EQ(menu.buttonSet().selected, 2);
+}
+
+TEST(MenuScene, QuitEmptiesTheStackAndEndsTheGame)
+{
+    TempGameDir dir;
+    Game game(Game::Headless{});
+    game.start(new MenuScene);
+    sf::Event down;
+    down.type = sf::Event::KeyPressed;
+    down.key = {sf::Keyboard::Down, false, false, false, false};
+    sf::Event enter = down;
+    enter.key.code = sf::Keyboard::Enter;
+    EXPECT_TRUE(game.frame({down}, 0.01f));
+    EXPECT_FALSE(game.frame({enter}, 0.01f));
+    EXPECT_TRUE(game.stack().empty());
+}
+
+}  // namespace

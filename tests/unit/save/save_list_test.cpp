@@ -1,0 +1,334 @@
+#include "save/save_game.hpp"
+#include "save/save_list.hpp"
+#include "support/test_environment.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+using Names = std::vector<std::string>;
+
+class SaveListTest : public ::testing::Test {
+protected:
+    // A save folder as the game writes it, with a plain picture.
+    void writeSave(const std::string& name, const std::string& meta, const std::string& text = "save_name=x\n")
+    {
+        dir.writeFile("Files/saves/" + name + "/meta.data", meta);
+        dir.writeFile("Files/saves/" + name + "/text.data", text);
+        dir.writeFile("Files/saves/" + name + "/number.data", "");
+        sf::Image picture;
+        picture.create(800, 600, sf::Color::Green);
+        picture.saveToFile((dir.path() / ("Files/saves/" + name + "/thumbnail.png")).string());
+    }
+
+    Names entriesOfSavesFolder() const
+    {
+        Names found;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "Files" / "saves"))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempGameDir dir{false};
+    FixedDate date{7, 3, 2024};
+    CapturedStream errors{std::cerr};
+};
+
+SaveSummary summaryOf(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t playSeconds)
+{
+    SaveSummary summary("", false);
+    summary.day = day;
+    summary.month = month;
+    summary.year = year;
+    summary.playSeconds = playSeconds;
+    return summary;
+}
+}
+
+TEST_F(SaveListTest, LoadsNamesAndSummariesOnce)
+{
+    dir.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
+    writeSave("Alice", "7 3 2024\n3605");
+    dir.writeFile("Files/saves/Bob/meta.data", "31 12 1999 59");  // any blanks between the numbers
+
+    EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
+    ASSERT_EQ(saveSummaries.size(), 2u);
+    const SaveSummary& alice = saveSummaries[0];
+    EXPECT_EQ(alice.day, 7);
+    EXPECT_EQ(alice.month, 3);
+    EXPECT_EQ(alice.year, 2024);
+    EXPECT_EQ(alice.playSeconds, 3605);
+    ASSERT_NE(alice.thumbnail, nullptr);
+    EXPECT_EQ(alice.thumbnail->getSize(), sf::Vector2u(800, 600));
+    const SaveSummary& bob = saveSummaries[1];
+    EXPECT_EQ(bob.day, 31);
+    EXPECT_EQ(bob.month, 12);
+    EXPECT_EQ(bob.year, 1999);
+    EXPECT_EQ(bob.playSeconds, 59);
+    ASSERT_NE(bob.thumbnail, nullptr);
+    EXPECT_EQ(bob.thumbnail->getSize(), sf::Vector2u(0, 0));  // no picture: an empty one
+
+    dir.writeFile("Files/saves/saves.txt", "1\nCarol\n");
+    EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
+    EXPECT_EQ(saveSummaries.size(), 2u);
+}
+
+TEST_F(SaveListTest, ReadsWhateverShapeOfListItFinds)
+{
+    struct Case {
+        const char* what;
+        const char* content;  // null: no saves.txt at all
+        Names expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing", nullptr, {}},
+        {"empty", "", {}},
+        {"zero", "0\n", {}},
+        {"CR LF", "2\r\nAlice\r\nBob\r\n", {"Alice", "Bob"}},
+        {"no final line break", "2\nAlice\nBob", {"Alice", "Bob"}},
+        {"count beyond the names", "5\nAlice\nBob\n", {"Alice", "Bob"}},
+        {"count below the names", "1\nAlice\nBob\n", {"Alice"}},
+        {"names on one line", "2 Alice Bob\n", {"Alice", "Bob"}},
+        {"blank lines between", "2\n\nAlice\n  \nBob\n", {"Alice", "Bob"}},
+        {"no count", "Alice\nBob\n", {}},
+        {"negative count", "-2\nAlice\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameDir fresh(false);
+        if (c.content)
+            fresh.writeFile("Files/saves/saves.txt", c.content);
+        EXPECT_EQ(saveList(), c.expected);
+        EXPECT_EQ(saveSummaries.size(), c.expected.size());
+    }
+}
+
+TEST_F(SaveListTest, MissingSavesFolderIsCreated)
+{
+    fs::remove_all(dir.path() / "Files" / "saves");
+    EXPECT_TRUE(saveList().empty());
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Files" / "saves"));
+}
+
+TEST_F(SaveListTest, NamesThatCannotBeSaveFoldersAreSkippedAndReported)
+{
+    dir.writeFile("Files/saves/saves.txt", "6\nAlice\n../outside\nAlice\n.hidden\n..\nBob\n");
+    EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
+    EXPECT_EQ(saveSummaries.size(), 2u);
+    for (const char* line : {"saves.txt:3:", "saves.txt:4:", "saves.txt:5:", "saves.txt:6:"})
+        EXPECT_NE(errors.text().find(std::string("Files/saves/") + line), std::string::npos) << line;
+    EXPECT_EQ(errors.text().find("saves.txt:7:"), std::string::npos);
+}
+
+TEST_F(SaveListTest, BrokenMetaDataGivesZeros)
+{
+    struct Case {
+        const char* what;
+        const char* meta;  // null: no meta.data
+        std::int32_t day, month, year, playSeconds;
+    };
+    const std::vector<Case> cases = {
+        {"missing", nullptr, 0, 0, 0, 0},
+        {"empty", "", 0, 0, 0, 0},
+        {"three numbers", "7 3 2024", 0, 0, 0, 0},
+        {"a word", "7 March 2024\n5", 0, 0, 0, 0},
+        {"too large", "7 3 2024\n99999999999", 0, 0, 0, 0},
+        {"CR LF", "7 3 2024\r\n5", 7, 3, 2024, 5},
+        {"negative play time", "7 3 2024\n-5", 7, 3, 2024, 0},
+        {"month out of range", "1 13 2024\n0", 1, 13, 2024, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameDir fresh(false);
+        fresh.writeFile("Files/saves/saves.txt", "1\nAlice\n");
+        fresh.writeFile("Files/saves/Alice/text.data", "");
+        if (c.meta)
+            fresh.writeFile("Files/saves/Alice/meta.data", c.meta);
+        saveList();
+        ASSERT_EQ(saveSummaries.size(), 1u);
+        EXPECT_EQ(saveSummaries[0].day, c.day);
+        EXPECT_EQ(saveSummaries[0].month, c.month);
+        EXPECT_EQ(saveSummaries[0].year, c.year);
+        EXPECT_EQ(saveSummaries[0].playSeconds, c.playSeconds);
+    }
+}
+
+TEST_F(SaveListTest, DeletingTheSecondOfThreeKeepsTheOthersInOrder)
+{
+    {
+        FixedDate first(1, 1, 2024);
+        SaveGame a("First", false);
+    }
+    {
+        FixedDate second(2, 2, 2024);
+        SaveGame b("Second", false);
+    }
+    {
+        FixedDate third(3, 3, 2024);
+        SaveGame c("Third", false);
+    }
+    deleteSave("Second");
+
+    EXPECT_EQ(saveList(), (Names{"First", "Third"}));
+    ASSERT_EQ(saveSummaries.size(), 2u);
+    EXPECT_EQ(saveSummaries[0].day, 1);
+    EXPECT_EQ(saveSummaries[1].day, 3);
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "2\nFirst\nThird\n");
+    EXPECT_EQ(entriesOfSavesFolder(), (Names{"First", "Third", "saves.txt"}));
+
+    resetSaveList();
+    EXPECT_EQ(saveList(), (Names{"First", "Third"}));
+    EXPECT_EQ(saveSummaries[1].month, 3);
+}
+
+TEST_F(SaveListTest, DeletingNeverReachesOutsideTheListedSaves)
+{
+    dir.writeFile("Files/outside/keep.txt", "mine");
+    dir.writeFile("Files/saves/Unlisted/keep.txt", "mine");
+    dir.writeFile("Files/saves/saves.txt", "2\n../outside\nAlice\n");
+    writeSave("Alice", "7 3 2024\n0");
+
+    for (const char* name : {"../outside", "Unlisted", "", "Files"})
+        deleteSave(name);
+    EXPECT_EQ(dir.readFile("Files/outside/keep.txt"), "mine");
+    EXPECT_EQ(dir.readFile("Files/saves/Unlisted/keep.txt"), "mine");
+    EXPECT_EQ(saveList(), Names{"Alice"});
+    EXPECT_TRUE(dir.exists("Files/saves/Alice/meta.data"));
+    EXPECT_NE(errors.text().find("no save called \"Unlisted\""), std::string::npos);
+}
+
+TEST_F(SaveListTest, DeletingASaveWhoseFolderIsGoneStillUnlistsIt)
+{
+    dir.writeFile("Files/saves/saves.txt", "2\nGhost\nAlice\n");
+    writeSave("Alice", "7 3 2024\n0");
+    deleteSave("Ghost");
+    EXPECT_EQ(saveList(), Names{"Alice"});
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "1\nAlice\n");
+}
+
+// A write swaps ".<name>.new/" in for "<name>/" through ".<name>.old/"; the
+// leftovers of a crash at each point are laid out by hand here.
+TEST_F(SaveListTest, LoadingTheListSettlesAnInterruptedWrite)
+{
+    struct Case {
+        const char* what;
+        bool folder;
+        bool newer;
+        bool older;
+        std::string expectedState;  // the variable "state" of the save afterwards
+    };
+    const std::vector<Case> cases = {
+        {"crash between the two renames", false, true, true, "new"},
+        {"crash before the old folder was removed", true, false, true, "current"},
+        {"crash while the new folder was written", true, true, false, "current"},
+        {"only the old folder left", false, false, true, "old"},
+        {"nothing interrupted", true, false, false, "current"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameDir fresh(false);
+        fresh.writeFile("Files/saves/saves.txt", "1\nAlice\n");
+        if (c.folder) {
+            fresh.writeFile("Files/saves/Alice/text.data", "state=current\n");
+            fresh.writeFile("Files/saves/Alice/meta.data", "1 1 2024\n10");
+        }
+        if (c.newer) {
+            fresh.writeFile("Files/saves/.Alice.new/text.data", "state=new\n");
+            // Complete only when the folder itself is gone (it was swapped out).
+            if (!c.folder)
+                fresh.writeFile("Files/saves/.Alice.new/meta.data", "2 2 2024\n20");
+        }
+        if (c.older) {
+            fresh.writeFile("Files/saves/.Alice.old/text.data", "state=old\n");
+            fresh.writeFile("Files/saves/.Alice.old/meta.data", "3 3 2024\n30");
+        }
+        fresh.writeFile("Files/saves/.Stray.new/text.data", "of no listed save\n");
+        fresh.writeFile("Files/saves/.saves.tmp.txt", "half a list");
+
+        EXPECT_EQ(saveList(), Names{"Alice"});
+        SaveGame loaded("Alice", true);
+        EXPECT_EQ(loaded.getText("state"), c.expectedState);
+        const std::map<std::string, std::int32_t> dayOf = {{"current", 1}, {"new", 2}, {"old", 3}};
+        ASSERT_EQ(saveSummaries.size(), 1u);
+        EXPECT_EQ(saveSummaries[0].day, dayOf.at(c.expectedState));
+        for (const char* leftover : {".Alice.new", ".Alice.old", ".Stray.new", ".saves.tmp.txt"})
+            EXPECT_FALSE(fresh.exists(std::string("Files/saves/") + leftover)) << leftover;
+    }
+}
+
+TEST_F(SaveListTest, WritesTheListWithNothingLeftBeside)
+{
+    saveList();
+    saveNames = {"Alice", "Bob"};
+    writeSaveList();
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "2\nAlice\nBob\n");
+    EXPECT_EQ(entriesOfSavesFolder(), Names{"saves.txt"});
+    saveNames.clear();
+    writeSaveList();
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "0\n");
+}
+
+TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
+{
+    dir.writeFile("Files/saves/saves.txt", "1\nBob\n");
+    const struct {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"Alice", true},
+        {"bob", true},  // names are case-sensitive
+        {"Bob", false},
+        {"x", true},
+        {std::string(24, 'a'), true},
+        {std::string(25, 'a'), false},
+        {"Ana-Maria_2", true},
+        {"\xc8\x98tefan", true},  // 8-bit letters are kept as typed
+        {"", false},
+        {"a b", false},
+        {"a\tb", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a\rb", false},
+        {"a\nb", false},
+        {std::string("a\0b", 3), false},
+        {"a\x01", false},
+        {"a\x7f", false},
+        {".", false},
+        {"..", false},
+        {".hidden", false},
+        {"../Bob", false},
+        {"trailing.", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAcceptableSaveName(c.name), c.accepted) << '"' << c.name << '"';
+}
+
+TEST_F(SaveListTest, MonthNamesDatesAndPlayTimes)
+{
+    const char* const months[] = {"?????", "Ianuarie", "Februarie", "Martie",     "Aprilie",   "Mai",       "Iunie", "Iulie",
+                                  "August", "Septembrie", "Octombrie", "Noiembrie", "Decembrie", "?????"};
+    for (int month = 0; month <= 13; ++month)
+        EXPECT_EQ(monthName(month), months[month]) << month;
+    EXPECT_EQ(monthName(-1), "?????");
+
+    EXPECT_EQ(dateText(summaryOf(7, 3, 2024, 0)), "07 Martie 2024");
+    EXPECT_EQ(dateText(summaryOf(25, 12, 1999, 0)), "25 Decembrie 1999");
+    EXPECT_EQ(dateText(summaryOf(1, 13, 2024, 0)), "01 ????? 2024");
+    EXPECT_EQ(dateText(summaryOf(0, 0, 0, 0)), "00 ????? 0");
+
+    const struct {
+        std::int32_t seconds;
+        const char* text;
+    } times[] = {{0, "0:00:00"}, {59, "0:00:59"}, {60, "0:01:00"}, {3600, "1:00:00"},
+                 {3605, "1:00:05"}, {40000, "11:06:40"}, {360000, "100:00:00"}};
+    for (const auto& t : times)
+        EXPECT_EQ(playTimeText(summaryOf(1, 1, 2024, t.seconds)), t.text) << t.seconds;
+}

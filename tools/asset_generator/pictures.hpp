@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+// The groups of pictures the generator draws. Each takes the game's Files/
+// folder (ending in '/') and returns false when a picture could not be written
+// or a room's grid disagrees with its picture.
+bool drawInterfacePictures(const std::string& files);
+bool drawCharacterPictures(const std::string& files);
+bool drawItemPictures(const std::string& files);
+bool drawClassroom(const std::string& files);
+bool drawHallway(const std::string& files);
