@@ -168,6 +168,14 @@ void Canvas::outline(Colour ink)
         put(point.first, point.second, ink);
 }
 
+void Canvas::shade(int x, int y, int w, int h, bool dithered)
+{
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+            if ((!dithered || ((xx + yy) & 1) == 0) && at(xx, yy) != Colour::Clear)
+                put(xx, yy, darker(at(xx, yy)));
+}
+
 void Canvas::recolour(Colour from, Colour to)
 {
     std::replace(pixels_.begin(), pixels_.end(), from, to);
@@ -180,6 +188,16 @@ void Canvas::blit(const Canvas& source, int x, int y, bool mirror)
             const Colour colour = source.at(mirror ? source.width() - 1 - sx : sx, sy);
             if (colour != Colour::Clear)
                 put(x + sx, y + sy, colour);
+        }
+}
+
+void Canvas::blitScaled(const Canvas& source, int x, int y, int factor)
+{
+    for (int sy = 0; sy < source.height(); ++sy)
+        for (int sx = 0; sx < source.width(); ++sx) {
+            const Colour colour = source.at(sx, sy);
+            if (colour != Colour::Clear)
+                fillRect(x + sx * factor, y + sy * factor, factor, factor, colour);
         }
 }
 

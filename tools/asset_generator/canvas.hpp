@@ -38,10 +38,15 @@ public:
 
     // Every clear pixel beside (4-neighbourhood) a coloured one becomes the ink colour.
     void outline(Colour ink = Colour::Ink);
+    // Darkens the coloured pixels of the box one step (darker()); only every other pixel when dithered.
+    void shade(int x, int y, int w, int h, bool dithered = false);
     // Replaces one colour by another inside the box (the whole canvas by default).
     void recolour(Colour from, Colour to);
     // Copies the coloured pixels of the source with its top-left at (x, y), mirrored left-right on request.
     void blit(const Canvas& source, int x, int y, bool mirror = false);
+
+    // Copies the coloured pixels of the source enlarged by an integer factor.
+    void blitScaled(const Canvas& source, int x, int y, int factor);
 
     // A 5 x 7 capital-letter text (letters, digits, space and a few signs); returns the width drawn.
     int text(int x, int y, const std::string& letters, Colour colour);

@@ -69,3 +69,36 @@ inline sf::Color toSfColor(Colour colour)
                   "one entry per palette colour");
     return table[static_cast<int>(colour)];
 }
+
+// One step darker along the colour's own ramp (wood, brass, slate, skin...):
+// used for shadows cast on floors and for shading.
+inline Colour darker(Colour colour)
+{
+    switch (colour) {
+    case Colour::Shadow: return Colour::Ink;
+    case Colour::WoodDark: return Colour::Shadow;
+    case Colour::Wood: return Colour::WoodDark;
+    case Colour::WoodLight: return Colour::Wood;
+    case Colour::Tan: return Colour::WoodLight;
+    case Colour::Parchment: return Colour::Tan;
+    case Colour::Cream: return Colour::Parchment;
+    case Colour::BrassDark: return Colour::WoodDark;
+    case Colour::Brass: return Colour::BrassDark;
+    case Colour::Gold: return Colour::Brass;
+    case Colour::SlateDark: return Colour::Shadow;
+    case Colour::Slate: return Colour::SlateDark;
+    case Colour::Grey: return Colour::Slate;
+    case Colour::Silver: return Colour::Grey;
+    case Colour::White: return Colour::Silver;
+    case Colour::RedDark: return Colour::Shadow;
+    case Colour::Red: return Colour::RedDark;
+    case Colour::SkinShade: return Colour::Wood;
+    case Colour::Skin: return Colour::SkinShade;
+    case Colour::GreenDark: return Colour::Shadow;
+    case Colour::Green: return Colour::GreenDark;
+    case Colour::Leaf: return Colour::Green;
+    case Colour::Blue: return Colour::SlateDark;
+    case Colour::Sky: return Colour::Blue;
+    default: return colour;
+    }
+}

@@ -1,0 +1,339 @@
+#include "ornaments.hpp"
+#include "pictures.hpp"
+#include "room_layout.hpp"
+#include "room_tiles.hpp"
+
+// The hallway outside the classroom: the classroom door, a grandfather clock,
+// a window with a bench under it, lockers, Quorvin the clockwork janitor, and
+// the locked brass door of the clock tower. A red runner goes down its length.
+
+namespace {
+
+const RoomLayout hallway = {
+    "quorvin_hallway",
+    {
+        "####################",
+        "################LL##",
+        "#.C.D..BB...Q......#",
+        "#..................#",
+        "#..................#",
+        "#..................#",
+        "#..................#",
+        "#..................#",
+        "#.....P.......P....#",
+        "####################",
+    },
+    // floor, wall, door passage, bench (upper half solid), Quorvin, tower
+    // door, clock, planters
+    ".#DBQLCP",
+    {0, 1, 0, 5, 1, 1, 1, 1},
+};
+
+void paintWallsAndFloor(Canvas& canvas)
+{
+    const int width = hallway.width() * cellSize;
+    const int height = hallway.height() * cellSize;
+    paintTileFloor(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, height - 3 * cellSize);
+    // The runner down the corridor.
+    const int top = 4 * cellSize + 10;
+    canvas.fillRect(cellSize, top, width - 2 * cellSize, 28, Colour::Red);
+    canvas.hline(cellSize, width - cellSize - 1, top, Colour::RedDark);
+    canvas.hline(cellSize, width - cellSize - 1, top + 27, Colour::RedDark);
+    canvas.hline(cellSize, width - cellSize - 1, top + 2, Colour::Gold);
+    canvas.hline(cellSize, width - cellSize - 1, top + 25, Colour::Gold);
+    for (int x = cellSize; x < width - cellSize; ++x) {
+        if ((x % 16) == 8) {
+            canvas.put(x, top + 13, Colour::Gold);
+            canvas.put(x - 1, top + 14, Colour::Gold);
+            canvas.put(x + 1, top + 14, Colour::Gold);
+            canvas.put(x, top + 15, Colour::Gold);
+        } else if ((x % 16) == 0) {
+            canvas.put(x, top + 14, Colour::RedDark);
+        }
+        if ((x % 4) == 0) {
+            canvas.put(x, top + 4, Colour::RedDark);
+            canvas.put(x + 2, top + 23, Colour::RedDark);
+        }
+    }
+    castShadow(canvas, cellSize, top + 28, width - 2 * cellSize, 1, true);
+
+    const WallColours colours = {Colour::RedDark, Colour::Red, Colour::WoodDark, Colour::Shadow, Colour::Wood};
+    paintBackWall(canvas, cellSize, 0, width - 2 * cellSize, colours);
+    castShadow(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, 2, false);
+    castShadow(canvas, cellSize, 2 * cellSize + 2, width - 2 * cellSize, 2, true);
+    castShadow(canvas, cellSize, 2 * cellSize, 2, height - 3 * cellSize, true);
+    paintWallTop(canvas, 0, 0, cellSize, height, false, true, false, false);
+    paintWallTop(canvas, width - cellSize, 0, cellSize, height, true, false, false, false);
+    paintWallTop(canvas, 0, height - cellSize, width, cellSize, false, false, true, false);
+    canvas.vline(cellSize - 1, height - cellSize, height - cellSize + 1, Colour::Ink);
+    canvas.vline(width - cellSize, height - cellSize, height - cellSize + 1, Colour::Ink);
+}
+
+void paintClassroomDoor(Canvas& canvas)
+{
+    // Column 4: the way back into the classroom.
+    const int x = 4 * cellSize;
+    Canvas door(16, 26);
+    door.fillRect(0, 0, 16, 26, Colour::WoodDark);
+    door.fillRect(2, 2, 12, 24, Colour::Wood);
+    door.vline(2, 2, 25, Colour::WoodLight);
+    door.frameRect(4, 4, 8, 8, Colour::WoodDark);
+    door.frameRect(4, 14, 8, 9, Colour::WoodDark);
+    door.fillRect(5, 5, 6, 6, Colour::Sky);
+    door.put(6, 6, Colour::White);
+    door.vline(8, 5, 10, Colour::WoodDark);
+    door.put(12, 14, Colour::Gold);
+    door.put(12, 15, Colour::Brass);
+    placeOutlined(canvas, door, x, 6);
+    // A brass number plate and a mat.
+    canvas.bevel(x + 4, 2, 8, 4, Colour::Gold, Colour::Brass, Colour::BrassDark);
+    canvas.fillRect(x + 2, 2 * cellSize + 1, 12, 5, Colour::WoodDark);
+    canvas.dither(x + 2, 2 * cellSize + 1, 12, 5, Colour::Wood);
+    canvas.frameRect(x + 1, 2 * cellSize, 14, 7, Colour::Ink);
+}
+
+void paintArchedWindow(Canvas& canvas, int x, int y, int w, int h)
+{
+    Canvas window(w, h);
+    window.fillRect(0, 4, w, h - 4, Colour::Cream);
+    window.fillEllipse(0, 0, w, 9, Colour::Cream);
+    window.fillRect(2, 5, w - 4, h - 7, Colour::Sky);
+    window.fillEllipse(2, 2, w - 4, 7, Colour::Sky);
+    window.vline(w / 2, 2, h - 3, Colour::Cream);
+    window.hline(2, w - 3, h / 2 + 2, Colour::Cream);
+    window.line(4, 10, 8, 5, Colour::White);
+    window.line(w / 2 + 3, h - 5, w / 2 + 7, h / 2 + 5, Colour::White);
+    window.hline(2, w - 3, h - 3, Colour::Blue);
+    placeOutlined(canvas, window, x, y);
+    canvas.fillRect(x - 1, y + h, w + 2, 2, Colour::WoodLight);
+    canvas.hline(x - 1, x + w, y + h + 1, Colour::Wood);
+}
+
+void paintBench(Canvas& canvas)
+{
+    // Cells (7, 2) and (8, 2): the seat fills their upper half.
+    const int x = 7 * cellSize;
+    Canvas bench(30, 18);
+    // Back rest of two slats on posts, then the seat and its legs.
+    bench.fillRect(0, 0, 2, 12, Colour::WoodDark);
+    bench.fillRect(28, 0, 2, 12, Colour::WoodDark);
+    for (int slat : {1, 5}) {
+        bench.fillRect(0, slat, 30, 2, Colour::Wood);
+        bench.hline(0, 29, slat, Colour::WoodLight);
+    }
+    bench.fillRect(0, 9, 30, 5, Colour::WoodLight);
+    bench.hline(0, 29, 9, Colour::Tan);
+    bench.hline(0, 29, 11, Colour::Wood);
+    bench.fillRect(0, 14, 30, 2, Colour::WoodDark);
+    bench.fillRect(1, 16, 2, 2, Colour::WoodDark);
+    bench.fillRect(27, 16, 2, 2, Colour::WoodDark);
+    placeOutlined(canvas, bench, x + 1, 21);
+    castShadow(canvas, x + 1, 40, 30, 1, false);
+    castShadow(canvas, x + 1, 41, 30, 1, true);
+}
+
+void paintLockers(Canvas& canvas)
+{
+    const int x = 9 * cellSize + 2;
+    Canvas lockers(44, 24);
+    for (int door = 0; door < 4; ++door) {
+        const int dx = door * 11;
+        lockers.fillRect(dx, 0, 11, 24, Colour::Slate);
+        lockers.vline(dx, 0, 23, Colour::SlateDark);
+        lockers.vline(dx + 1, 0, 23, Colour::Grey);
+        for (int y = 3; y < 9; y += 2)
+            lockers.hline(dx + 3, dx + 8, y, Colour::SlateDark);
+        lockers.vline(dx + 8, 12, 15, Colour::Silver);
+        lockers.put(dx + 5, 20, Colour::Gold);
+    }
+    lockers.hline(0, 43, 23, Colour::SlateDark);
+    placeOutlined(canvas, lockers, x, 7);
+}
+
+void paintPorthole(Canvas& canvas, int cx, int cy)
+{
+    drawGear(canvas, cx, cy, 7, 12, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Sky);
+    canvas.fillEllipse(cx - 3, cy - 3, 7, 7, Colour::Sky);
+    canvas.put(cx - 1, cy - 1, Colour::White);
+    canvas.put(cx, cy - 2, Colour::White);
+}
+
+void paintSconce(Canvas& canvas, int x, int y)
+{
+    Canvas lamp(7, 9);
+    lamp.fillEllipse(1, 0, 5, 5, Colour::Cream);
+    lamp.put(2, 1, Colour::White);
+    lamp.fillRect(1, 4, 5, 2, Colour::Gold);
+    lamp.fillRect(2, 6, 3, 1, Colour::Brass);
+    lamp.vline(3, 7, 8, Colour::BrassDark);
+    placeOutlined(canvas, lamp, x, y);
+    // Warm light on the wallpaper around it.
+    for (int py = -3; py < 14; ++py)
+        for (int px = -6; px < 13; ++px) {
+            const int dx = px - 3;
+            const int dy = py - 2;
+            if (dx * dx + dy * dy < 50 && canvas.at(x + px, y + py) == Colour::RedDark && ((px + py) & 1) == 0)
+                canvas.put(x + px, y + py, Colour::Red);
+        }
+}
+
+void paintTowerDoor(Canvas& canvas)
+{
+    // Cells (16, 1) and (17, 1): a brass double door, chained shut.
+    const int x = 16 * cellSize;
+    Canvas door(32, 30);
+    door.fillRect(0, 6, 32, 24, Colour::BrassDark);
+    door.fillEllipse(0, 0, 32, 14, Colour::BrassDark);
+    door.fillRect(2, 7, 28, 23, Colour::Brass);
+    door.fillEllipse(2, 2, 28, 12, Colour::Brass);
+    door.vline(15, 3, 29, Colour::Shadow);
+    door.vline(16, 3, 29, Colour::BrassDark);
+    door.vline(3, 8, 29, Colour::Gold);
+    door.vline(17, 4, 29, Colour::Gold);
+    for (int y = 9; y < 30; y += 7)
+        for (int dx : {5, 12, 20, 27})
+            door.put(dx, y, Colour::Gold);
+    door.outline(Colour::Ink);
+    drawGear(door, 16, 11, 6, 10, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Shadow);
+    // The chain and its padlock.
+    for (int i = 0; i < 28; i += 2) {
+        door.put(2 + i, 19 + (i > 13 ? (27 - i) / 7 : i / 7), Colour::Silver);
+        door.put(3 + i, 19 + (i > 13 ? (27 - i) / 7 : i / 7), Colour::Grey);
+    }
+    door.frameRect(14, 18, 5, 4, Colour::Grey);
+    door.fillRect(13, 21, 7, 6, Colour::Silver);
+    door.frameRect(13, 21, 7, 6, Colour::Ink);
+    door.put(16, 23, Colour::Ink);
+    door.put(16, 24, Colour::Ink);
+    door.hline(14, 18, 22, Colour::White);
+    canvas.blit(door, x, 2);
+}
+
+void paintGrandfatherClock(Canvas& canvas)
+{
+    // Cell (2, 2); the case rises over the wall behind it.
+    const int x = 2 * cellSize;
+    Canvas clock(14, 42);
+    clock.fillRect(1, 0, 12, 4, Colour::WoodDark);
+    clock.fillRect(0, 3, 14, 2, Colour::Wood);
+    clock.fillRect(1, 5, 12, 37, Colour::Wood);
+    clock.vline(1, 5, 41, Colour::WoodLight);
+    clock.vline(12, 5, 41, Colour::WoodDark);
+    clock.fillEllipse(2, 5, 10, 10, Colour::Brass);
+    clock.fillEllipse(3, 6, 8, 8, Colour::Cream);
+    clock.vline(7, 7, 10, Colour::Ink);
+    clock.line(7, 10, 5, 11, Colour::Ink);
+    clock.fillRect(3, 17, 8, 17, Colour::Shadow);
+    clock.frameRect(3, 17, 8, 17, Colour::WoodDark);
+    clock.vline(6, 18, 28, Colour::Silver);
+    clock.fillEllipse(4, 27, 5, 5, Colour::Gold);
+    clock.put(5, 28, Colour::Cream);
+    clock.put(9, 18, Colour::White);
+    clock.put(9, 19, Colour::Silver);
+    clock.fillRect(0, 36, 14, 6, Colour::WoodDark);
+    clock.hline(0, 13, 36, Colour::Wood);
+    placeOutlined(canvas, clock, x + 1, 5);
+    castShadow(canvas, x + 1, 48, 14, 1, true);
+}
+
+void paintQuorvin(Canvas& canvas)
+{
+    // Cell (12, 2): the clockwork janitor with his broom.
+    const int x = 12 * cellSize;
+    Canvas robot(17, 33);
+    // Broom first: the robot holds it in front.
+    robot.vline(15, 2, 26, Colour::WoodLight);
+    robot.vline(16, 2, 26, Colour::Wood);
+    robot.fillRect(13, 26, 4, 6, Colour::Tan);
+    robot.vline(14, 27, 31, Colour::WoodLight);
+    robot.vline(16, 27, 31, Colour::WoodLight);
+    // Wheels and base.
+    robot.fillRect(3, 27, 10, 3, Colour::SlateDark);
+    robot.fillEllipse(3, 28, 4, 4, Colour::Ink);
+    robot.fillEllipse(9, 28, 4, 4, Colour::Ink);
+    robot.put(4, 29, Colour::Grey);
+    robot.put(10, 29, Colour::Grey);
+    // Barrel body with the pendulum window.
+    robot.fillRect(3, 15, 10, 12, Colour::Brass);
+    robot.vline(3, 15, 26, Colour::Gold);
+    robot.vline(12, 15, 26, Colour::BrassDark);
+    robot.vline(11, 16, 26, Colour::BrassDark);
+    robot.fillRect(6, 17, 4, 7, Colour::Shadow);
+    robot.vline(7, 17, 21, Colour::Silver);
+    robot.fillRect(7, 21, 2, 2, Colour::Gold);
+    robot.hline(3, 12, 25, Colour::BrassDark);
+    robot.put(4, 16, Colour::Cream);
+    // Arms: pipes, the right hand on the broom.
+    robot.fillRect(1, 16, 2, 7, Colour::Grey);
+    robot.vline(1, 16, 22, Colour::Silver);
+    robot.fillRect(13, 16, 2, 3, Colour::Grey);
+    robot.fillRect(13, 18, 3, 2, Colour::Silver);
+    // Neck, head, lens eyes, grille.
+    robot.fillRect(6, 13, 4, 2, Colour::Grey);
+    robot.fillRect(4, 6, 8, 7, Colour::Brass);
+    robot.hline(4, 11, 6, Colour::Gold);
+    robot.vline(11, 7, 12, Colour::BrassDark);
+    robot.fillRect(5, 8, 2, 2, Colour::Sky);
+    robot.fillRect(9, 8, 2, 2, Colour::Sky);
+    robot.put(5, 8, Colour::White);
+    robot.put(9, 8, Colour::White);
+    robot.hline(6, 9, 11, Colour::BrassDark);
+    robot.put(7, 11, Colour::Ink);
+    robot.put(9, 11, Colour::Ink);
+    // The janitor's cap.
+    robot.fillRect(4, 3, 8, 3, Colour::Blue);
+    robot.hline(5, 8, 3, Colour::Sky);
+    robot.hline(3, 12, 6, Colour::SlateDark);
+    robot.put(7, 4, Colour::Gold);
+    castOvalShadow(canvas, x + 1, 43, 15, 5);
+    placeOutlined(canvas, robot, x - 1, 14);
+}
+
+void paintPlanter(Canvas& canvas, int column, int row)
+{
+    const int x = column * cellSize;
+    const int y = row * cellSize;
+    Canvas planter(16, 19);
+    planter.fillEllipse(1, 0, 14, 12, Colour::Green);
+    planter.fillEllipse(3, 1, 8, 6, Colour::Leaf);
+    for (int py = 0; py < 12; ++py)
+        for (int px = 0; px < 16; ++px)
+            if (planter.at(px, py) == Colour::Green && grain(px, py, column) < 70)
+                planter.put(px, py, Colour::GreenDark);
+    planter.put(5, 3, Colour::Red);
+    planter.put(10, 6, Colour::Red);
+    planter.fillRect(2, 10, 12, 8, Colour::Brass);
+    planter.hline(2, 13, 10, Colour::Gold);
+    planter.vline(12, 11, 17, Colour::BrassDark);
+    planter.vline(13, 11, 17, Colour::BrassDark);
+    planter.hline(2, 13, 14, Colour::BrassDark);
+    castOvalShadow(canvas, x + 1, y + 13, 15, 4);
+    placeOutlined(canvas, planter, x, y - 4);
+}
+
+} // namespace
+
+bool drawHallway(const std::string& files)
+{
+    const std::string folder = files + "rooms/" + hallway.id + "/";
+    Canvas canvas(hallway.width() * cellSize, hallway.height() * cellSize);
+    paintWallsAndFloor(canvas);
+    paintClassroomDoor(canvas);
+    paintSconce(canvas, 5 * cellSize + 12, 8);
+    paintArchedWindow(canvas, 7 * cellSize + 2, 4, 28, 17);
+    paintLockers(canvas);
+    paintPorthole(canvas, 14 * cellSize + 8, 12);
+    paintSconce(canvas, 15 * cellSize + 4, 8);
+    paintTowerDoor(canvas);
+    paintBench(canvas);
+    paintGrandfatherClock(canvas);
+    paintQuorvin(canvas);
+    for (int row = 0; row < hallway.height(); ++row)
+        for (int column = 0; column < hallway.width(); ++column)
+            if (hallway.at(column, row) == 'P')
+                paintPlanter(canvas, column, row);
+
+    bool good = canvas.save(folder + "image.png");
+    good = checkRoomGrid(files, hallway) && good;
+    return good;
+}
