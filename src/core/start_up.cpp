@@ -1,9 +1,12 @@
 #include "core/start_up.hpp"
 
 #include "core/asset_files.hpp"
+#include "core/console.hpp"
+#include "state/item_database.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <thread>
 
 sf::Font* gameFont = nullptr;
 sf::Texture* popupBoxTexture = nullptr;
@@ -23,4 +26,8 @@ void loadSharedResources()
 void startUp()
 {
     loadSharedResources();
+    loadItemDatabase();
+    // Started last, so everything the console may read is complete. The thread
+    // is never joined: it may be waiting for a line when the game ends.
+    new std::thread([] { runConsole(); });
 }

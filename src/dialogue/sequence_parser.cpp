@@ -150,24 +150,21 @@ private:
             report(marker + 1, "a choice needs at least one choice");
             return nullptr;
         }
+        // Choices beyond the block are dropped, so a wild count never reads or allocates past it.
+        const std::size_t choiceLines = clampCount(p, choiceCount, marker + 1, "list of choices");
+        if (choiceLines == 0)
+            return nullptr;
         std::vector<long> branchSizes;
-        for (long i = 0; i < choiceCount; ++i) {
+        for (std::size_t i = 0; i < choiceLines; ++i) {
             long size = 0;
             if (!(counts >> size)) {
                 report(marker + 1, "a branch line count is missing; the branch is empty");
                 size = 0;
             }
             branchSizes.push_back(size);
-        }
-        const std::size_t choiceLines = clampCount(p, choiceCount, marker + 1, "list of choices");
-        for (std::size_t i = 0; i < static_cast<std::size_t>(choiceCount); ++i) {
-            std::string text;
-            if (i < choiceLines) {
-                if (lines[p + i].size() < 2)
-                    report(p + i, "a choice line needs two characters before its text");
-                text = restOf(lines[p + i]);
-            }
-            choice->choices.push_back(std::move(text));
+            if (lines[p + i].size() < 2)
+                report(p + i, "a choice line needs two characters before its text");
+            choice->choices.push_back(restOf(lines[p + i]));
         }
         p += choiceLines;
         for (long size : branchSizes)

@@ -1,7 +1,9 @@
 #include "menu/main_menu_button_set.hpp"
 
+#include "dialogue/welcome_scs.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_list.hpp"
+#include "save/save_selection_scene.hpp"
 
 namespace {
 const sf::Color greyCaption(120, 120, 120, 255);
@@ -29,10 +31,10 @@ void MainMenuButtonSet::onActivate(int index)
     owner->finished = true;
     switch (index) {
     case 0:
-        // The save screen comes here.
+        owner->nextScene = new SaveSelectionScene;
         break;
     case 1:
-        // The opening cut-scene comes here.
+        owner->nextScene = new WelcomeSCS("welcome");
         break;
     default:
         break;

@@ -20,13 +20,18 @@ namespace sf { class Image; }
 // missing with ".<name>.new/" present means the swap stopped between steps 2
 // and 3, and the new folder takes its place; "<name>/" missing with only
 // ".<name>.old/" present puts the old one back; with "<name>/" present both
-// leftovers are garbage and removed. Save names never start with ".", so these
-// folders never meet a save's own folder, and a reader of the save sees the
-// plain layout only. A failed step leaves the old save untouched and is
-// reported on the error stream.
+// leftovers are garbage and removed. The save's own folder is created before
+// a new one is started, so a missing "<name>/" never sits beside a half-written
+// ".<name>.new/". Save names never start with ".", so these folders never meet
+// a save's own folder, and a reader of the save sees the plain layout only. A
+// failed step leaves the old save untouched and is reported on the error stream.
+//
+// Deleting a save moves its folder aside to ".<name>.old/" in one rename, then
+// rewrites the list, then removes the moved folder: a crash before the list is
+// rewritten brings the whole save back, one after it leaves only a leftover.
 class SaveFolderWriter final {
 public:
-    // Starts a new folder for the save called name (removing stale leftovers first).
+    // Starts a new folder for the save called name (settling leftovers first).
     explicit SaveFolderWriter(const std::string& saveName);
     // Removes the new folder again unless commit() replaced the save with it.
     ~SaveFolderWriter();

@@ -39,10 +39,8 @@ std::int32_t leadingInteger(const std::string& text)
 void readVariableFile(const std::string& path, const std::function<void(std::string, std::string)>& store)
 {
     std::ifstream in;
-    if (!AssetFiles::open(in, path)) {
-        DataErrors::report(path, 0, "missing; read as holding no variables");
+    if (!AssetFiles::open(in, path))
         return;
-    }
     std::string line;
     while (readTextLine(in, line)) {
         const std::size_t equals = line.find('=');
@@ -119,6 +117,8 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     writeSaveList();
     setText("save_name", name);
     listIndex = indexInList(name);
+    // Creating the save is not play: it starts with no play time.
+    playClock.restart();
     write();
 }
 
@@ -171,14 +171,18 @@ void SaveGame::write()
 {
     // A save deleted from the list (or never listed) is not written: its
     // summary is gone, and writing would bring its folder back.
-    const bool listed = listIndex >= 0 && static_cast<std::size_t>(listIndex) < saveNames.size() &&
-                        static_cast<std::size_t>(listIndex) < saveSummaries.size() && saveNames[static_cast<std::size_t>(listIndex)] == saveName;
+    const std::size_t index = static_cast<std::size_t>(listIndex);
+    const bool listed = listIndex >= 0 && index < saveNames.size() && index < saveSummaries.size() &&
+                        saveNames[index] == saveName;
     if (!listed) {
         DataErrors::report(saveFolder, 0, "this save is no longer listed; nothing is written");
         return;
     }
     unsavedChanges = false;
-    SaveSummary& summary = saveSummaries[static_cast<std::size_t>(listIndex)];
+    SaveSummary& summary = saveSummaries[index];
+    // The clock is read before the picture is drawn, so the time spent drawing
+    // and writing counts towards the next write instead.
+    addPlayTime(summary, playClock);
     SaveFolderWriter folder(saveName);
 
     bool pictureSaved = false;
@@ -197,7 +201,6 @@ void SaveGame::write()
 
     folder.writeFile("text.data", variableLines(textVariables));
     folder.writeFile("number.data", variableLines(numberVariables));
-    addPlayTime(summary, playClock);
     folder.writeFile("meta.data", metaText(summary));
     if (!folder.commit())
         unsavedChanges = true;  // nothing reached the disk

@@ -73,10 +73,8 @@ bool writeSaveListFile()
 void readMeta(SaveSummary& summary, const std::string& path)
 {
     std::ifstream in;
-    if (!AssetFiles::open(in, path)) {
-        DataErrors::report(path, 0, "missing; the save shows no date or play time");
-        return;
-    }
+    if (!AssetFiles::open(in, path))
+        return;  // no date and no play time, like a file of zeros
     std::int32_t values[4] = {0, 0, 0, 0};
     for (std::int32_t& value : values) {
         if (!(in >> value)) {

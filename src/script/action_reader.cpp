@@ -2,6 +2,12 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
+#include "script/condition_action.hpp"
+#include "script/interact_action.hpp"
+#include "script/inventory_action.hpp"
+#include "script/render_action.hpp"
+#include "script/teleport_action.hpp"
+#include "script/variable_action.hpp"
 
 #include <limits>
 
@@ -45,14 +51,39 @@ std::unique_ptr<Action> readAction(std::istream& in, const std::string& origin)
 std::unique_ptr<Action> createAction(char type, std::vector<std::string> lines)
 {
     // One case per kind of action; every other type character gives a plain
-    // Action that only keeps its lines.
+    // Action that only keeps its lines. A kind whose record lacks a line it
+    // reads is reported and also gives a plain Action.
+    const auto hasLines = [&lines, type](std::size_t needed) {
+        if (lines.size() >= needed)
+            return true;
+        DataErrors::report("", 0, std::string("action record of type '") + type + "' needs " +
+                                      std::to_string(needed) + " line(s) but has " + std::to_string(lines.size()) +
+                                      "; it does nothing");
+        return false;
+    };
     switch (type) {
-    // case 'a': InteractAction    (all lines: a dialogue sequence)
-    // case 'b': ConditionAction   (line 1: condition; child records follow)
-    // case 'i': RenderAction      (line 1: picture; line 2: 'b' = behind the player)
-    // case 't': TeleportAction    (line 1: room id; line 2: exit direction)
-    // case 'v': VariableAction    (line 1: variable; line 2: operator and amount)
-    // case 'g': InventoryAction   (line 1: item id; line 2: count)
+    case 'a':
+        return std::make_unique<InteractAction>(std::move(lines));
+    case 'b':
+        if (hasLines(1))
+            return std::make_unique<ConditionAction>(std::move(lines));
+        break;
+    case 'i':
+        if (hasLines(2))
+            return std::make_unique<RenderAction>(std::move(lines));
+        break;
+    case 't':
+        if (hasLines(2))
+            return std::make_unique<TeleportAction>(std::move(lines));
+        break;
+    case 'v':
+        if (hasLines(2))
+            return std::make_unique<VariableAction>(std::move(lines));
+        break;
+    case 'g':
+        if (hasLines(1))
+            return std::make_unique<InventoryAction>(std::move(lines));
+        break;
     default:
         break;
     }

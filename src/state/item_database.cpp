@@ -23,6 +23,16 @@ void report(std::istream& in, const std::string& path, const std::string& messag
     DataErrors::report(path, DataErrors::lineAt(in), message);
 }
 
+// For problems found in the line that was just read: the stream is already past it
+// (unless that line ended the file without a line break).
+void reportLineJustRead(std::istream& in, const std::string& path, const std::string& message)
+{
+    int line = DataErrors::lineAt(in);
+    if (!in.eof() && line > 1)
+        --line;
+    DataErrors::report(path, line, message);
+}
+
 void discardRestOfLine(std::istream& in)
 {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
@@ -84,7 +94,7 @@ bool readTypeBody(std::istream& in, const std::string& path, ItemType& type)
     }
     int sizes[3] = {0, 0, 0};
     if (!readListSizes(line, sizes)) {
-        report(in, path, "type \"" + type.typeName + "\" needs three counts of names, not \"" + line + "\"");
+        reportLineJustRead(in, path, "type \"" + type.typeName + "\" needs three counts of names, not \"" + line + "\"");
         sizes[0] = sizes[1] = sizes[2] = 0;
     }
     if (!readNamedLines(in, path, sizes[0], type.propertyNames) || !readNamedLines(in, path, sizes[1], type.metaNames)
@@ -119,7 +129,7 @@ void readTypeAndValues(const std::string& line, const std::string& path, std::is
     words >> typeName;
     item.type = findItemType(types, typeName);
     if (!item.type)
-        report(in, path, "item \"" + item.id + "\" names the unknown type \"" + typeName + "\"");
+        reportLineJustRead(in, path, "item \"" + item.id + "\" names the unknown type \"" + typeName + "\"");
 
     std::string word;
     while (words >> word) {
@@ -127,7 +137,7 @@ void readTypeAndValues(const std::string& line, const std::string& path, std::is
         std::int32_t value = 0;
         if (!(number >> value) || number.peek() != std::char_traits<char>::eof()) {
             // The rest of the line is ignored: a value out of place would pair with the wrong label.
-            report(in, path, "item \"" + item.id + "\": \"" + word + "\" is not a whole number");
+            reportLineJustRead(in, path, "item \"" + item.id + "\": \"" + word + "\" is not a whole number");
             return;
         }
         item.values.push_back(value);

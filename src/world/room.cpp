@@ -115,39 +115,63 @@ void Room::loadPicture()
     pictureSprite.setPosition(0.f, 0.f);
 }
 
+// The format text being read, with the file's name for reports. Finding a
+// line number costs a pass over the text before it, so a file full of faults
+// reports only its first few and then how many more there were.
+struct Room::FormatReader {
+    static constexpr int maxReports = 8;
+
+    FormatReader(std::istream& stream, const std::string& path) : in(stream), origin(path) {}
+    FormatReader(const FormatReader&) = delete;
+    FormatReader& operator=(const FormatReader&) = delete;
+    ~FormatReader()
+    {
+        if (problems > maxReports)
+            DataErrors::report(origin, 0, text(problems - maxReports) + " more problems in this file were not reported");
+    }
+
+    void report(const std::string& message)
+    {
+        if (++problems <= maxReports)
+            DataErrors::report(origin, DataErrors::lineAt(in), message);
+    }
+
+    std::istream& in;
+    const std::string& origin;
+    int problems = 0;
+};
+
 void Room::readFormat(std::istream& format, const std::string& origin)
 {
-    if (!readSize(format, origin)) {
+    FormatReader reader(format, origin);
+    if (!readSize(reader)) {
         becomeSolid();
         return;
     }
-    const int highestCode = readCells(format, origin);
+    const int highestCode = readCells(reader);
     cellTypes.resize(static_cast<std::size_t>(highestCode) + 1);
     // A grid cut short has been reported; no record can follow it.
     if (format.fail())
         return;
-    readCellTypes(format, origin, highestCode);
+    readCellTypes(reader, highestCode);
 }
 
-bool Room::readSize(std::istream& format, const std::string& origin)
+bool Room::readSize(FormatReader& reader)
 {
     int rows = 0;
     int columns = 0;
-    if (!(format >> rows >> columns)) {
-        DataErrors::report(origin, DataErrors::lineAt(format),
-                           "the room size (height, width) is missing or not a number; the room is one solid cell");
+    if (!(reader.in >> rows >> columns)) {
+        reader.report("the room size (height, width) is missing or not a number; the room is one solid cell");
         return false;
     }
     if (rows <= 0 || columns <= 0) {
-        DataErrors::report(origin, DataErrors::lineAt(format),
-                           "room size " + text(rows) + " x " + text(columns) +
-                               " (height x width) has no cells; the room is one solid cell");
+        reader.report("room size " + text(rows) + " x " + text(columns) +
+                      " (height x width) has no cells; the room is one solid cell");
         return false;
     }
     if (static_cast<std::int64_t>(rows) * columns > maxCellCount) {
-        DataErrors::report(origin, DataErrors::lineAt(format),
-                           "room size " + text(rows) + " x " + text(columns) + " is larger than " +
-                               text(maxCellCount) + " cells; the room is one solid cell");
+        reader.report("room size " + text(rows) + " x " + text(columns) + " is larger than " + text(maxCellCount) +
+                      " cells; the room is one solid cell");
         return false;
     }
     height = rows;
@@ -155,86 +179,74 @@ bool Room::readSize(std::istream& format, const std::string& origin)
     return true;
 }
 
-int Room::readCells(std::istream& format, const std::string& origin)
+int Room::readCells(FormatReader& reader)
 {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     cells.assign(count, 0);
     int highestCode = 0;
-    int badCodes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         int code = 0;
-        if (!(format >> code)) {
-            DataErrors::report(origin, DataErrors::lineAt(format),
-                               "the grid ends or holds something that is not a number after " + text(i) + " of " +
-                                   text(count) + " cell codes; the other cells get code 0");
+        if (!(reader.in >> code)) {
+            reader.report("the grid ends or holds something that is not a number after " + text(i) + " of " +
+                          text(count) + " cell codes; the other cells get code 0");
             break;
         }
         if (code < 0 || code > maxCellCode) {
-            if (badCodes == 0)
-                DataErrors::report(origin, DataErrors::lineAt(format),
-                                   "cell code " + text(code) + " is outside 0.." + text(maxCellCode) +
-                                       "; such a cell gets code 0");
-            ++badCodes;
+            reader.report("cell code " + text(code) + " is outside 0.." + text(maxCellCode) + "; the cell gets code 0");
             code = 0;
         }
         cells[i] = code;
         if (code > highestCode)
             highestCode = code;
     }
-    if (badCodes > 1)
-        DataErrors::report(origin, 0, text(badCodes) + " cell codes in all were outside 0.." + text(maxCellCode));
     return highestCode;
 }
 
-void Room::readCellTypes(std::istream& format, const std::string& origin, int highestCode)
+void Room::readCellTypes(FormatReader& reader, int highestCode)
 {
     const int needed = highestCode + 1;
     for (int record = 0; record < needed; ++record) {
         int code = 0;
         int shape = 0;
         int actionCount = 0;
-        if (!(format >> code >> shape >> actionCount)) {
-            DataErrors::report(origin, DataErrors::lineAt(format),
-                               "cell type record " + text(record + 1) + " of " + text(needed) +
-                                   " is missing or not three numbers (code, shape, action count)");
+        if (!(reader.in >> code >> shape >> actionCount)) {
+            reader.report("cell type record " + text(record + 1) + " of " + text(needed) +
+                          " is missing or not three numbers (code, shape, action count)");
             return;
         }
         CellType* target = nullptr;
         if (code < 0 || code > highestCode) {
-            DataErrors::report(origin, DataErrors::lineAt(format),
-                               "cell type record names code " + text(code) + ", outside 0.." + text(highestCode) +
-                                   "; the record is skipped");
+            reader.report("cell type record names code " + text(code) + ", outside 0.." + text(highestCode) +
+                          "; the record is skipped");
         } else {
             target = &cellTypes[static_cast<std::size_t>(code)];
             target->shape = shape;
         }
         if (actionCount < 0) {
-            DataErrors::report(origin, DataErrors::lineAt(format),
-                               "negative action count " + text(actionCount) + " for code " + text(code) +
-                                   "; no actions read");
+            reader.report("negative action count " + text(actionCount) + " for code " + text(code) +
+                          "; no actions read");
             actionCount = 0;
         }
-        if (!readActions(format, origin, actionCount, target))
+        if (!readActions(reader, actionCount, target))
             return;
     }
 }
 
-bool Room::readActions(std::istream& format, const std::string& origin, int count, CellType* into)
+bool Room::readActions(FormatReader& reader, int count, CellType* into)
 {
     for (int i = 0; i < count; ++i) {
         // A record that failed has been reported by the record reader.
-        if (format.fail())
+        if (reader.in.fail())
             return false;
-        if ((format >> std::ws).eof()) {
-            DataErrors::report(origin, DataErrors::lineAt(format),
-                               "the file ends after " + text(i) + " of " + text(count) + " action records");
+        if ((reader.in >> std::ws).eof()) {
+            reader.report("the file ends after " + text(i) + " of " + text(count) + " action records");
             return false;
         }
-        std::unique_ptr<Action> action = readAction(format, origin);
+        std::unique_ptr<Action> action = readAction(reader.in, reader.origin);
         if (into)
             into->actions.push_back(std::move(action));
     }
-    return !format.fail();
+    return !reader.in.fail();
 }
 
 int Room::shapeAt(int column, int row) const

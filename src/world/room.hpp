@@ -85,11 +85,12 @@ public:
     float focusY = 0.f;
 
 private:
+    struct FormatReader;
     void readFormat(std::istream& format, const std::string& origin);
-    bool readSize(std::istream& format, const std::string& origin);
-    int readCells(std::istream& format, const std::string& origin);
-    void readCellTypes(std::istream& format, const std::string& origin, int highestCode);
-    bool readActions(std::istream& format, const std::string& origin, int count, CellType* into);
+    bool readSize(FormatReader& reader);
+    int readCells(FormatReader& reader);
+    void readCellTypes(FormatReader& reader, int highestCode);
+    bool readActions(FormatReader& reader, int count, CellType* into);
     void becomeSolid();
     void loadPicture();
 };

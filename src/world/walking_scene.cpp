@@ -1,5 +1,7 @@
 #include "world/walking_scene.hpp"
 
+#include "inventory/inventory_scene.hpp"
+#include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "script/action.hpp"
 #include "world/player.hpp"
@@ -68,12 +70,12 @@ void WalkingScene::openInventory()
 {
     if (nextScene)
         return;
-    // The inventory screen is placed here once it exists: nextScene = new InventoryScene.
+    nextScene = new InventoryScene;
 }
 
 void WalkingScene::openPauseMenu()
 {
     if (nextScene)
         return;
-    // The pause menu is placed here once it exists: nextScene = new PauseMenuScene.
+    nextScene = new PauseMenuScene;
 }

@@ -32,7 +32,7 @@ def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
 class VirtualDisplay:
     """An Xvfb server on a free display number."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1920, height=1200):
         self.number = self._free_number()
         self.name = ":%d" % self.number
         self.process = subprocess.Popen(
@@ -177,6 +177,8 @@ class GameSession:
         threading.Thread(target=self._pump, args=(self.process.stderr, self.stderr_text), daemon=True).start()
         self.window = None
         self.window = wait_until(self._find_window, timeout=30, what="the game window")
+        # The window opens centred; at the top-left corner every resize stays on the screen.
+        self._xdotool("windowmove", "--sync", self.window, 0, 0, check=False)
         self.focus()
 
     # --- process and window -------------------------------------------------

@@ -9,8 +9,8 @@ BUTTON_TOPS = (175, 287, 400)
 
 
 def button_colour(path, index):
-    # The middle of a button's right half: its picture, not its caption.
-    return GameSession.mean_colour(path, 480, BUTTON_TOPS[index] + 10, 80, 50)
+    # The right cap of a button: the highlighted picture carries a red pointer there.
+    return GameSession.mean_colour(path, 545, BUTTON_TOPS[index] + 20, 25, 35)
 
 
 def highlighted_button(path):

@@ -2,7 +2,11 @@
 
 #include "save/save_list.hpp"
 
+#include <SFML/Window/Context.hpp>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <unistd.h>
 
@@ -81,3 +85,18 @@ CapturedStream::~CapturedStream()
 {
     stream.rdbuf(previous);
 }
+
+namespace {
+// Keeps one graphics context alive for the whole test run: without one, every
+// texture built and destroyed in a test sets up and tears down a context of its own.
+class GraphicsContextEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { context = std::make_unique<sf::Context>(); }
+    void TearDown() override { context.reset(); }
+
+private:
+    std::unique_ptr<sf::Context> context;
+};
+
+const auto* const graphicsContext = ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
+}  // namespace

@@ -62,6 +62,6 @@ public:
 
 private:
     std::ostream& stream;
+    std::ostringstream buffer;   // before `previous`: the constructor redirects into it
     std::streambuf* previous;
-    std::ostringstream buffer;
 };

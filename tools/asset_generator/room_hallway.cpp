@@ -4,8 +4,10 @@
 #include "room_tiles.hpp"
 
 // The hallway outside the classroom: the classroom door, a grandfather clock,
-// a window with a bench under it, lockers, Quorvin the clockwork janitor, and
-// the locked brass door of the clock tower. A red runner goes down its length.
+// a window with a bench under it, lockers, Quorvin the clockwork janitor, the
+// brass door of the clock tower in a niche of the back wall, the library door
+// in the right wall and the glass door to the courtyard in the bottom wall. A
+// red runner goes down its length.
 
 namespace {
 
@@ -13,20 +15,21 @@ const RoomLayout hallway = {
     "quorvin_hallway",
     {
         "####################",
-        "################LL##",
+        "################AB##",
         "#.C.D..BB...Q......#",
         "#..................#",
         "#..................#",
+        "#.................>#",
         "#..................#",
         "#..................#",
-        "#..................#",
-        "#.....P.......P....#",
+        "#.....P...v...P....#",
         "####################",
     },
-    // floor, wall, door passage, bench (upper half solid), Quorvin, tower
-    // door, clock, planters
-    ".#DBQLCP",
-    {0, 1, 0, 5, 1, 1, 1, 1},
+    // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
+    // tower door niche (its lower half is the threshold), clock, planters,
+    // library and courtyard passages
+    ".#DBQABCP>v",
+    {0, 1, 0, 5, 1, 5, 5, 1, 1, 0, 0},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -177,36 +180,132 @@ void paintSconce(Canvas& canvas, int x, int y)
         }
 }
 
-void paintTowerDoor(Canvas& canvas)
+// The tower doorway in cells (16, 1) and (17, 1): an arch onto the stairs up,
+// with a stone threshold in the lower half of the cells. The door itself is a
+// picture of its own, shown while the door is locked.
+void paintTowerDoorway(Canvas& canvas)
 {
-    // Cells (16, 1) and (17, 1): a brass double door, chained shut.
     const int x = 16 * cellSize;
-    Canvas door(32, 30);
-    door.fillRect(0, 6, 32, 24, Colour::BrassDark);
+    Canvas arch(32, 24);
+    arch.fillRect(0, 6, 32, 18, Colour::SlateDark);
+    arch.fillEllipse(0, 0, 32, 14, Colour::SlateDark);
+    // Steps going up into the dark, lit from the hallway.
+    for (int step = 0; step < 5; ++step) {
+        const int y = 22 - step * 4;
+        const int inset = 3 + step * 2;
+        arch.fillRect(inset, y - 2, 32 - 2 * inset, 3, step % 2 == 0 ? Colour::Grey : Colour::Slate);
+        arch.hline(inset, 31 - inset, y - 2, Colour::Silver);
+        arch.hline(inset, 31 - inset, y + 1, Colour::Shadow);
+    }
+    arch.fillEllipse(6, 2, 20, 8, Colour::Shadow);
+    arch.outline(Colour::Ink);
+    canvas.blit(arch, x, 2);
+    // Stone jambs and the threshold.
+    for (int side = 0; side < 2; ++side) {
+        const int jx = side == 0 ? x - 2 : x + 32;
+        canvas.fillRect(jx, 6, 2, 26, Colour::Grey);
+        canvas.vline(side == 0 ? jx : jx + 1, 6, 31, Colour::Ink);
+    }
+    canvas.fillRect(x, 24, 32, 8, Colour::Grey);
+    canvas.hline(x, x + 31, 24, Colour::Silver);
+    canvas.dither(x, 26, 32, 6, Colour::Slate);
+    canvas.hline(x, x + 31, 31, Colour::Slate);
+}
+
+// The locked door: 32 x 30 pixels standing on cell (16, 1), the bottom 8 rows
+// left clear so the threshold shows in front of it.
+Canvas drawTowerDoor()
+{
+    Canvas picture(32, 30);
+    Canvas door(32, 22);
+    door.fillRect(0, 6, 32, 16, Colour::BrassDark);
     door.fillEllipse(0, 0, 32, 14, Colour::BrassDark);
-    door.fillRect(2, 7, 28, 23, Colour::Brass);
+    door.fillRect(2, 7, 28, 15, Colour::Brass);
     door.fillEllipse(2, 2, 28, 12, Colour::Brass);
-    door.vline(15, 3, 29, Colour::Shadow);
-    door.vline(16, 3, 29, Colour::BrassDark);
-    door.vline(3, 8, 29, Colour::Gold);
-    door.vline(17, 4, 29, Colour::Gold);
-    for (int y = 9; y < 30; y += 7)
+    door.vline(15, 3, 21, Colour::Shadow);
+    door.vline(16, 3, 21, Colour::BrassDark);
+    door.vline(3, 8, 21, Colour::Gold);
+    door.vline(17, 4, 21, Colour::Gold);
+    for (int y = 9; y < 22; y += 6)
         for (int dx : {5, 12, 20, 27})
             door.put(dx, y, Colour::Gold);
     door.outline(Colour::Ink);
-    drawGear(door, 16, 11, 6, 10, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Shadow);
+    drawGear(door, 16, 9, 6, 10, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Shadow);
     // The chain and its padlock.
     for (int i = 0; i < 28; i += 2) {
-        door.put(2 + i, 19 + (i > 13 ? (27 - i) / 7 : i / 7), Colour::Silver);
-        door.put(3 + i, 19 + (i > 13 ? (27 - i) / 7 : i / 7), Colour::Grey);
+        const int sag = i > 13 ? (27 - i) / 7 : i / 7;
+        door.put(2 + i, 15 + sag, Colour::Silver);
+        door.put(3 + i, 15 + sag, Colour::Grey);
     }
-    door.frameRect(14, 18, 5, 4, Colour::Grey);
-    door.fillRect(13, 21, 7, 6, Colour::Silver);
-    door.frameRect(13, 21, 7, 6, Colour::Ink);
-    door.put(16, 23, Colour::Ink);
-    door.put(16, 24, Colour::Ink);
-    door.hline(14, 18, 22, Colour::White);
-    canvas.blit(door, x, 2);
+    door.frameRect(14, 14, 5, 4, Colour::Grey);
+    door.fillRect(13, 17, 7, 5, Colour::Silver);
+    door.frameRect(13, 17, 7, 5, Colour::Ink);
+    door.put(16, 19, Colour::Ink);
+    door.hline(14, 18, 18, Colour::White);
+    picture.blit(door, 0, 0);
+    return picture;
+}
+
+// A doorway through the bottom wall below cell (column, row - 1), showing
+// what lies beyond, with a door mat inside.
+void paintBottomDoorway(Canvas& canvas, int column, int row)
+{
+    const int x = column * cellSize;
+    const int y = row * cellSize;
+    paintTileFloor(canvas, x, y, cellSize, 6);
+    castShadow(canvas, x, y + 3, cellSize, 3, true);
+    // The garden beyond: grass and a flower.
+    canvas.fillRect(x, y + 6, cellSize, 10, Colour::Green);
+    canvas.dither(x, y + 6, cellSize, 10, Colour::Leaf);
+    canvas.put(x + 4, y + 10, Colour::Red);
+    canvas.put(x + 11, y + 13, Colour::Gold);
+    canvas.hline(x, x + cellSize - 1, y + 6, Colour::Shadow);
+    canvas.hline(x, x + cellSize - 1, y, Colour::Brass);
+    for (int side = 0; side < 2; ++side) {
+        const int px = side == 0 ? x - 2 : x + cellSize;
+        canvas.fillRect(px, y - 2, 2, cellSize + 2, Colour::Wood);
+        canvas.vline(side == 0 ? px : px + 1, y - 2, y + cellSize - 1, Colour::WoodDark);
+        canvas.vline(side == 0 ? px - 1 : px + 2, y - 2, y + cellSize - 1, Colour::Ink);
+        canvas.hline(px - 1, px + 2, y - 3, Colour::Ink);
+    }
+    Canvas mat(14, 8);
+    mat.fillRect(0, 0, 14, 8, Colour::GreenDark);
+    mat.frameRect(1, 1, 12, 6, Colour::Gold);
+    mat.hline(3, 10, 3, Colour::Green);
+    mat.hline(3, 10, 4, Colour::Green);
+    placeOutlined(canvas, mat, x + 1, y - 10);
+}
+
+// A doorway through the right wall beside cell (column - 1, row): the library
+// beyond, its floor boards and a strip of carpet, with a brass plaque.
+void paintRightDoorway(Canvas& canvas, int column, int row)
+{
+    const int x = column * cellSize;
+    const int y = row * cellSize;
+    paintTileFloor(canvas, x, y, 6, cellSize);
+    castShadow(canvas, x + 3, y, 3, cellSize, true);
+    paintPlankFloor(canvas, x + 6, y, 10, cellSize, 9);
+    canvas.fillRect(x + 6, y + 4, 10, 8, Colour::RedDark);
+    canvas.vline(x + 6, y, y + cellSize - 1, Colour::Shadow);
+    canvas.vline(x, y, y + cellSize - 1, Colour::Brass);
+    for (int side = 0; side < 2; ++side) {
+        const int py = side == 0 ? y - 2 : y + cellSize;
+        canvas.fillRect(x - 2, py, cellSize + 2, 2, Colour::Wood);
+        canvas.hline(x - 2, x + cellSize - 1, side == 0 ? py : py + 1, Colour::WoodDark);
+        canvas.hline(x - 2, x + cellSize - 1, side == 0 ? py - 1 : py + 2, Colour::Ink);
+        canvas.vline(x - 3, py - 1, py + 2, Colour::Ink);
+    }
+    Canvas mat(8, 14);
+    mat.fillRect(0, 0, 8, 14, Colour::RedDark);
+    mat.frameRect(1, 1, 6, 12, Colour::Gold);
+    mat.vline(3, 3, 10, Colour::Red);
+    mat.vline(4, 3, 10, Colour::Red);
+    placeOutlined(canvas, mat, x - 10, y + 1);
+    // The plaque on the wall top above the doorway: a tiny open book.
+    canvas.bevel(x + 3, y - 12, 10, 8, Colour::Gold, Colour::Brass, Colour::BrassDark);
+    canvas.fillRect(x + 5, y - 10, 3, 4, Colour::Cream);
+    canvas.fillRect(x + 8, y - 10, 3, 4, Colour::Cream);
+    canvas.vline(x + 8, y - 10, y - 7, Colour::WoodDark);
 }
 
 void paintGrandfatherClock(Canvas& canvas)
@@ -324,7 +423,9 @@ bool drawHallway(const std::string& files)
     paintLockers(canvas);
     paintPorthole(canvas, 14 * cellSize + 8, 12);
     paintSconce(canvas, 15 * cellSize + 4, 8);
-    paintTowerDoor(canvas);
+    paintTowerDoorway(canvas);
+    paintBottomDoorway(canvas, 10, 9);
+    paintRightDoorway(canvas, 19, 5);
     paintBench(canvas);
     paintGrandfatherClock(canvas);
     paintQuorvin(canvas);
@@ -334,6 +435,7 @@ bool drawHallway(const std::string& files)
                 paintPlanter(canvas, column, row);
 
     bool good = canvas.save(folder + "image.png");
+    good = drawTowerDoor().save(folder + "tower_door.png") && good;
     good = checkRoomGrid(files, hallway) && good;
     return good;
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -141,29 +143,32 @@ TEST_F(ConsoleTest, InventoryConditionsGiveAndRemoveOncePerLine)
     EXPECT_EQ(currentSave->getText(inventorySlotKey(0)), "");
 }
 
-// The console thread and a game-like thread both change currentSave; each only
-// under its side of GameStateLock. Without the console's lock the two would
-// change the same maps at once (and this test would crash or be caught by the
-// sanitizers).
+// The console thread and a game-like thread both change currentSave, each only
+// under its side of GameStateLock. Each game frame checks that nothing else
+// changed the save while the frame held it; a console command that ran without
+// the lock would land inside frames (or break the maps outright).
 TEST_F(ConsoleTest, CommandsNeverRunDuringAGameFrame)
 {
     std::string input;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 100; ++i)
         input += ": inv give apple 1\n: var frame 0-5\ninv clear\n: inv give brass_key 3\n";
 
     std::atomic<bool> consoleDone{false};
     std::atomic<int> frames{0};
+    int framesDisturbed = 0;
     std::thread game([&] {
         while (!consoleDone) {
             GameStateLock::GameFrame frame;
             const int n = frames++;
             currentSave->setNumber(n, "frame");
-            currentSave->setNumber(n, "current_player_x");
-            currentSave->setText("scratch_" + std::to_string(n % 16), "x");
-            currentSave->removeText("scratch_" + std::to_string((n + 8) % 16));
             giveItem("cookie", 1);
             if (n % 3 == 0)
                 clearSlot(n % inventorySlotCount);
+            const auto textsAtStart = currentSave->textVariables;
+            const auto numbersAtStart = currentSave->numberVariables;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (currentSave->textVariables != textsAtStart || currentSave->numberVariables != numbersAtStart)
+                ++framesDisturbed;
         }
     });
 
@@ -177,10 +182,8 @@ TEST_F(ConsoleTest, CommandsNeverRunDuringAGameFrame)
     consoleThread.join();
     game.join();
 
-    std::size_t answers = 0;
-    for (std::size_t at = output.find("\n"); at != std::string::npos; at = output.find("\n", at + 1))
-        ++answers;
-    EXPECT_EQ(answers, 600u);
+    EXPECT_EQ(framesDisturbed, 0);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 400);
     EXPECT_EQ(output.find("Uknown"), std::string::npos);
 }
 }

@@ -8,6 +8,8 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Clock.hpp>
+#include <SFML/System/Err.hpp>
+#include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +53,7 @@ protected:
     TempGameDir dir{false};
     FixedDate date{7, 3, 2024};
     CapturedStream errors{std::cerr};
+    CapturedStream graphicsErrors{sf::err()};
 };
 
 // A scene that paints one rectangle, to see what reaches the thumbnail.
@@ -199,7 +202,7 @@ TEST_F(SaveGameTest, MissingVariableFilesLoadAsEmptyTables)
     EXPECT_TRUE(save.textVariables.empty());
     EXPECT_TRUE(save.numberVariables.empty());
     EXPECT_FALSE(save.unsavedChanges);
-    EXPECT_NE(errors.text().find("Files/saves/Bare/text.data"), std::string::npos);
+    EXPECT_EQ(errors.text(), "");  // a missing file is an empty one, not a fault
 }
 
 TEST_F(SaveGameTest, NewSaveIsCreatedOnDiskAtOnce)
@@ -240,6 +243,7 @@ TEST_F(SaveGameTest, RefusedNewNamesNeverReachTheDisk)
 {
     dir.writeFile("Files/saves/saves.txt", "1\nAlice\n");
     dir.writeFile("Files/saves/Alice/text.data", "mine=1\n");
+    ASSERT_EQ(saveList(), std::vector<std::string>{"Alice"});
     for (const std::string name : {"../outside", "Alice", "", ".hidden", "a b"}) {
         SCOPED_TRACE(name);
         SaveGame save(name, false);
@@ -322,19 +326,24 @@ TEST_F(SaveGameTest, WriteOfASaveNoLongerListedWritesNothing)
         {"its save deleted", [](SaveGame& s) { deleteSave(s.saveName); }},
         {"index past the end", [](SaveGame& s) { s.listIndex = 99; }},
         {"negative index", [](SaveGame& s) { s.listIndex = -1; }},
-        {"an earlier save deleted", [](SaveGame&) { deleteSave("First"); }},
+        {"an earlier save deleted, the index now names another", [](SaveGame&) { deleteSave("First"); }},
     };
+    sf::Context graphics;  // one graphics context for all cases, not one per case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGameDir fresh(false);
         CapturedStream caught(std::cerr);
-        SaveGame first("First", false);
-        SaveGame second("Second", false);
-        SaveGame third("Third", false);
+        fresh.writeFile("Files/saves/saves.txt", "3\nFirst\nSecond\nThird\n");
+        for (const char* name : {"First", "Second", "Third"}) {
+            fresh.writeFile(std::string("Files/saves/") + name + "/text.data", std::string("save_name=") + name + "\n");
+            fresh.writeFile(std::string("Files/saves/") + name + "/meta.data", "1 1 2024\n0");
+        }
+        saveList();
+        SaveGame second("Second", true);
+        ASSERT_EQ(second.listIndex, 1);
         c.unlist(second);
         const std::string listBefore = fresh.readFile("Files/saves/saves.txt");
         const std::vector<std::string> namesBefore = saveNames;
-        const std::string thirdMeta = fresh.readFile("Files/saves/Third/meta.data");
         second.setText("changed", "yes");
 
         second.write();
@@ -342,7 +351,8 @@ TEST_F(SaveGameTest, WriteOfASaveNoLongerListedWritesNothing)
         EXPECT_EQ(saveNames, namesBefore);
         EXPECT_EQ(saveSummaries.size(), namesBefore.size());
         EXPECT_EQ(fresh.readFile("Files/saves/saves.txt"), listBefore);
-        EXPECT_EQ(fresh.readFile("Files/saves/Third/meta.data"), thirdMeta);
+        EXPECT_EQ(fresh.readFile("Files/saves/Third/text.data"), "save_name=Third\n");
+        EXPECT_EQ(fresh.readFile("Files/saves/Third/meta.data"), "1 1 2024\n0");
         EXPECT_EQ(fresh.readFile("Files/saves/Second/text.data").find("changed"), std::string::npos);
         EXPECT_NE(caught.text().find("no longer listed"), std::string::npos);
     }

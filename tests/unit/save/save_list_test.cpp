@@ -3,6 +3,8 @@
 #include "support/test_environment.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+#include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +42,7 @@ protected:
     TempGameDir dir{false};
     FixedDate date{7, 3, 2024};
     CapturedStream errors{std::cerr};
+    CapturedStream graphicsErrors{sf::err()};
 };
 
 SaveSummary summaryOf(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t playSeconds)
@@ -101,6 +104,7 @@ TEST_F(SaveListTest, ReadsWhateverShapeOfListItFinds)
         {"no count", "Alice\nBob\n", {}},
         {"negative count", "-2\nAlice\n", {}},
     };
+    sf::Context graphics;  // one graphics context for all cases, not one per case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGameDir fresh(false);
@@ -134,20 +138,23 @@ TEST_F(SaveListTest, BrokenMetaDataGivesZeros)
         const char* what;
         const char* meta;  // null: no meta.data
         std::int32_t day, month, year, playSeconds;
+        bool reported;
     };
     const std::vector<Case> cases = {
-        {"missing", nullptr, 0, 0, 0, 0},
-        {"empty", "", 0, 0, 0, 0},
-        {"three numbers", "7 3 2024", 0, 0, 0, 0},
-        {"a word", "7 March 2024\n5", 0, 0, 0, 0},
-        {"too large", "7 3 2024\n99999999999", 0, 0, 0, 0},
-        {"CR LF", "7 3 2024\r\n5", 7, 3, 2024, 5},
-        {"negative play time", "7 3 2024\n-5", 7, 3, 2024, 0},
-        {"month out of range", "1 13 2024\n0", 1, 13, 2024, 0},
+        {"missing", nullptr, 0, 0, 0, 0, false},
+        {"empty", "", 0, 0, 0, 0, true},
+        {"three numbers", "7 3 2024", 0, 0, 0, 0, true},
+        {"a word", "7 March 2024\n5", 0, 0, 0, 0, true},
+        {"too large", "7 3 2024\n99999999999", 0, 0, 0, 0, true},
+        {"CR LF", "7 3 2024\r\n5", 7, 3, 2024, 5, false},
+        {"negative play time", "7 3 2024\n-5", 7, 3, 2024, 0, true},
+        {"month out of range", "1 13 2024\n0", 1, 13, 2024, 0, false},
     };
+    sf::Context graphics;  // one graphics context for all cases, not one per case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
         fresh.writeFile("Files/saves/saves.txt", "1\nAlice\n");
         fresh.writeFile("Files/saves/Alice/text.data", "");
         if (c.meta)
@@ -158,6 +165,7 @@ TEST_F(SaveListTest, BrokenMetaDataGivesZeros)
         EXPECT_EQ(saveSummaries[0].month, c.month);
         EXPECT_EQ(saveSummaries[0].year, c.year);
         EXPECT_EQ(saveSummaries[0].playSeconds, c.playSeconds);
+        EXPECT_EQ(caught.text().find("Files/saves/Alice/meta.data") != std::string::npos, c.reported);
     }
 }
 
@@ -232,6 +240,7 @@ TEST_F(SaveListTest, LoadingTheListSettlesAnInterruptedWrite)
         {"only the old folder left", false, false, true, "old"},
         {"nothing interrupted", true, false, false, "current"},
     };
+    sf::Context graphics;  // one graphics context for all cases, not one per case
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempGameDir fresh(false);

@@ -39,7 +39,7 @@ TEST(ActionReader, ReadsRecordsInAnyLayoutOfCountTypeAndLineEnds)
     const Case cases[] = {
         {"count and type after other numbers", "5 7 9 1 x\nonly\n", 3, {{"only"}}},
         {"count and type on separate lines", "2\n\n  z\na\nb\n", 0, {{"a", "b"}}},
-        {"a word after the count", "1 teleport room\nlobby\n", 0, {{"lobby"}}},
+        {"a word after the count", "2 teleport room\nlobby\ndown\n", 0, {{"lobby", "down"}}},
         {"CR LF and LF mixed", "2 x\r\nfirst\r\nsecond\n1 z\nthird\r\n", 0, {{"first", "second"}, {"third"}}},
         {"a last line ending in CR alone", "1 x\r\nlast\r", 0, {{"last"}}},
         {"count 0: the next record starts after the first line", "0 a\n1 z\nonly\n", 0, {{}, {"only"}}},

@@ -10,10 +10,22 @@
 #include "state/item_type.hpp"
 #include "support/test_environment.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Every item and item type holds a texture, and SFML builds its shared graphics
+// context for the first texture alive and tears it down with the last one:
+// building it again for every test is slow and, repeated often, can be refused
+// by the X server. One texture kept until the end of the test run avoids that.
+inline void keepGraphicsContextAlive()
+{
+    static const sf::Texture* const keptAlive = new sf::Texture;
+    (void)keptAlive;
+}
 
 // An item type that records when its hooks are called.
 class RecordingItemType final : public ItemType {
@@ -35,6 +47,7 @@ class GameStateFixture {
 public:
     GameStateFixture()
     {
+        keepGraphicsContextAlive();
         std::swap(savedTypes, itemTypes);
         std::swap(savedItems, items);
         save = std::make_unique<SaveGame>("t", true);

@@ -3,6 +3,7 @@
 #include "state/item.hpp"
 #include "state/item_type.hpp"
 #include "support/test_environment.hpp"
+#include "unit/state/game_state_fixture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace {
 // Tables filled by the readers in a test, freed with it.
 struct ReadTables {
-    ReadTables() = default;
+    ReadTables() { keepGraphicsContextAlive(); }
     ReadTables(const ReadTables&) = delete;
     ReadTables& operator=(const ReadTables&) = delete;
     ~ReadTables()
@@ -155,7 +156,7 @@ TEST_F(ItemDatabaseTest, AnItemOfAnUnknownTypeHasNoTypeAndAddsNoType)
     ASSERT_EQ(tables.items.count("rock"), 1u);
     EXPECT_EQ(tables.items.at("rock")->type, nullptr);
     EXPECT_EQ(tables.types.count("mineral"), 0u);
-    EXPECT_NE(errors.text().find("items.txt:3: item \"rock\" names the unknown type \"mineral\""), std::string::npos)
+    EXPECT_NE(errors.text().find("items.txt:4: item \"rock\" names the unknown type \"mineral\""), std::string::npos)
         << errors.text();
 }
 

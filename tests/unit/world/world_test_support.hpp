@@ -4,11 +4,21 @@
 #include "script/action.hpp"
 #include "world/room.hpp"
 
+#include <SFML/Window/Context.hpp>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Rooms and players hold pictures. One graphics context kept for the whole run
+// spares each of them building and dropping the shared one (half a second each
+// under a software renderer). Never deleted: it must outlive every test.
+inline void keepGraphicsContext()
+{
+    static const sf::Context* const context = new sf::Context;
+    (void)context;
+}
 
 // An action that writes every call it gets, prefixed by its own name, into a shared log.
 class RecordingAction final : public Action {
@@ -80,6 +90,7 @@ inline std::string uniformRoomText(int height, int width, int shape = 0)
 // A room read from the text, without a picture.
 inline std::unique_ptr<Room> roomFromText(const std::string& text, const std::string& id = "r")
 {
+    keepGraphicsContext();
     std::istringstream format(text);
     return std::make_unique<Room>(id, format, "room.txt");
 }

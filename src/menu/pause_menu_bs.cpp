@@ -1,0 +1,35 @@
+#include "menu/pause_menu_bs.hpp"
+
+#include "menu/pause_menu_scene.hpp"
+#include "save/save_game.hpp"
+#include "save/save_popup_scene.hpp"
+
+PauseMenuBS::PauseMenuBS(PauseMenuScene* scene)
+    : ButtonSet({"Resume", "Save", "Main Menu"}, 300.f, 200.f, 200.f, 200.f, 0.5f), owner(scene)
+{
+}
+
+void PauseMenuBS::onActivate(int index)
+{
+    switch (index) {
+    case resume:
+        owner->finished = true;
+        delete owner->nextScene;
+        owner->nextScene = nullptr;
+        break;
+    case save:
+        // Only a write that reached the disk is announced; a failed one was
+        // reported on the error stream.
+        if (PauseMenuScene::writeCurrentSave())
+            SavePopupScene::show(currentSave->saveName, SavePopupScene::saved);
+        break;
+    case mainMenu:
+        if (currentSave && currentSave->unsavedChanges)
+            owner->confirming = true;
+        else
+            owner->leaveToMainMenu();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,80 @@
+#include "menu/pause_menu_scene.hpp"
+
+#include "core/asset_files.hpp"
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+#include "menu/menu_scene.hpp"
+#include "save/save_game.hpp"
+#include "save/save_list.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+namespace {
+const char* const questionLines = "      Ai munca\n      nesalvata.\n Ce vrei sa faci?";
+
+// SaveGame::write refuses a save that is no longer listed (deleted, or a name
+// that never reached the disk); such a save is never reported as saved.
+bool isListed(const SaveGame& save)
+{
+    const std::size_t index = static_cast<std::size_t>(save.listIndex);
+    return save.listIndex >= 0 && index < saveNames.size() && saveNames[index] == save.saveName;
+}
+}
+
+PauseMenuScene::PauseMenuScene() : buttons(this), answers(this)
+{
+    AssetFiles::loadTexture(boardTexture, "Files/global/small_board.png");
+    board.setTexture(boardTexture, true);
+    const sf::Vector2u size = boardTexture.getSize();
+    board.setOrigin(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
+    board.setPosition(400.f, 300.f);
+    if (gameFont)
+        question.setFont(*gameFont);
+    question.setCharacterSize(20);
+    question.setFillColor(sf::Color(255, 255, 255, 255));
+    question.setPosition(290.f, 200.f);
+    question.setString(questionLines);
+    confirming = false;
+}
+
+void PauseMenuScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(board, states);
+    if (confirming) {
+        target.draw(question, states);
+        target.draw(answers, states);
+    } else {
+        target.draw(buttons, states);
+    }
+}
+
+void PauseMenuScene::onKeyPressed(sf::Keyboard::Key key)
+{
+    // Once the menu is closing or leaving for the main menu, later keys of the
+    // same frame have nothing left to choose.
+    if (finished || nextScene)
+        return;
+    if (key == sf::Keyboard::Escape) {
+        finished = true;
+        return;
+    }
+    if (confirming)
+        answers.onKeyPressed(key);
+    else
+        buttons.onKeyPressed(key);
+}
+
+bool PauseMenuScene::writeCurrentSave()
+{
+    if (!currentSave)
+        return false;
+    currentSave->write();
+    return isListed(*currentSave) && !currentSave->unsavedChanges;
+}
+
+void PauseMenuScene::leaveToMainMenu()
+{
+    nextScene = new MenuScene;
+    if (theGame)
+        theGame->removeAll = true;
+}

@@ -1,0 +1,61 @@
+#include "save/save_popup_scene.hpp"
+
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/String.hpp>
+#include <locale>
+
+namespace {
+const char* messageOf(int kind)
+{
+    switch (kind) {
+    case SavePopupScene::saved:
+        return "was saved.";
+    case SavePopupScene::deleted:
+        return "was deleted.";
+    case SavePopupScene::loaded:
+        return "was loaded.";
+    default:
+        return "";
+    }
+}
+
+void setUpLabel(sf::Text& label, const std::string& text, sf::Vector2f position, sf::Color color)
+{
+    if (gameFont)
+        label.setFont(*gameFont);
+    label.setCharacterSize(25);
+    label.setPosition(position);
+    label.setFillColor(color);
+    label.setString(sf::String(text, std::locale()));
+}
+}
+
+SavePopupScene::SavePopupScene(const std::string& saveName, int kind)
+{
+    slideDistance = 300.f;
+    slideInTime = 0.3f;
+    holdTime = 1.0f;
+    slideOutTime = 0.2f;
+    if (popupBoxTexture)
+        box.setTexture(*popupBoxTexture, true);
+    setUpLabel(message, messageOf(kind), {20.f, 85.f}, sf::Color(0, 0, 0, 255));
+    setUpLabel(name, saveName, {20.f, 35.f}, sf::Color(128, 0, 0, 255));
+}
+
+void SavePopupScene::drawContent(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(box, states);
+    target.draw(name, states);
+    target.draw(message, states);
+}
+
+void SavePopupScene::show(const std::string& saveName, int kind)
+{
+    if (!theGame || theGame->pendingScene)
+        return;
+    theGame->pendingScene = new SavePopupScene(saveName, kind);
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "script/action.hpp"
+
+// A gift ('g'): triggering gives the item named on line 1, as many as line 2
+// says when the record has exactly two lines, else one. Whether the
+// inventory took it is not looked at.
+class InventoryAction final : public Action {
+public:
+    using Action::Action;
+
+    void trigger() override;
+};

@@ -1,0 +1,74 @@
+#include "script/teleport_action.hpp"
+
+#include "core/game.hpp"
+#include "save/save_game.hpp"
+#include "world/player.hpp"
+#include "world/room.hpp"
+#include "world/walking_scene.hpp"
+
+const sf::Vector2f TeleportAction::spawnOffset(0.5f, 0.8f);
+
+TeleportAction::TeleportAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
+{
+    if (!lines.empty())
+        targetRoom = lines[0];
+    const std::string direction = lines.size() >= 2 ? lines[1] : std::string();
+    if (direction.size() >= 2 && direction[1] == 'x')
+        dx = 1;
+    else
+        dy = 1;
+    if (!direction.empty() && direction[0] == '-') {
+        dx = -dx;
+        dy = -dy;
+    }
+}
+
+void TeleportAction::addCell(int column, int row)
+{
+    actionCells.emplace_back(column, row);
+}
+
+void TeleportAction::afterCells()
+{
+    if (!player || actionCells.empty() || previousRoomId.empty() || previousRoomId != targetRoom)
+        return;
+    // A save being resumed places the player itself.
+    if (currentSave && currentSave->getNumber("coords_from_save") != 0)
+        return;
+    const sf::Vector2i& arrival = actionCells.back();
+    player->x = static_cast<float>(arrival.x) + spawnOffset.x;
+    player->y = static_cast<float>(arrival.y) + spawnOffset.y;
+}
+
+bool TeleportAction::pushingOut(const sf::Vector2i& cell) const
+{
+    // Truncation, not flooring: a look point just outside column or row 0 still
+    // counts as cell 0, so a passage needs a grid cell beyond it.
+    return player->moving && static_cast<int>(player->x) == cell.x && static_cast<int>(player->y) == cell.y &&
+           static_cast<int>(player->lookX) == cell.x + dx && static_cast<int>(player->lookY) == cell.y + dy;
+}
+
+void TeleportAction::update(float dt)
+{
+    if (!player)
+        return;
+    for (const sf::Vector2i& cell : actionCells) {
+        if (pushingOut(cell)) {
+            standTime += dt;
+            if (standTime >= exitTime)
+                leaveRoom();
+            return;
+        }
+    }
+    standTime = 0.f;
+}
+
+void TeleportAction::leaveRoom()
+{
+    // One scene waits to be placed at a time: another passage already leaving wins.
+    if (!theGame || theGame->pendingScene)
+        return;
+    previousRoomId = room ? room->id : std::string();
+    theGame->pendingScene = new WalkingScene(targetRoom);
+    theGame->removeTop = true;
+}

@@ -1,0 +1,138 @@
+"""Shared helpers for the tests of the content tools (tools/<name>/).
+
+The tools are programs of the build folder named by the environment variable
+QP_BUILD_DIR (for example build/release). Fixtures live in tests/tools/fixtures:
+`clean/` is a small, fault-free Files tree; every other folder there is one case,
+holding only the files that differ from `clean/` (laid over it), and optionally
+`delete.txt` (paths to remove) and `pictures.txt` (pictures to draw). The
+repository holds no pictures: `materialize` draws every picture a fixture needs
+(the room pictures from their grid size, and the ones listed in pictures.txt).
+"""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "fixtures")
+REPOSITORY = os.path.dirname(os.path.dirname(HERE))
+
+
+def build_dir():
+    folder = os.environ.get("QP_BUILD_DIR")
+    if not folder:
+        raise RuntimeError("set QP_BUILD_DIR to the build folder that holds the tools (e.g. build/release)")
+    return os.path.abspath(folder)
+
+
+def tool(name):
+    return os.path.join(build_dir(), name)
+
+
+def game_files():
+    """The built game's Files folder: the shipped content with its pictures."""
+    return os.path.join(build_dir(), "game", "Files")
+
+
+def run_tool(args, cwd=None, display=False):
+    """Runs a tool and gives (exit code, standard output, standard error).
+
+    Tools that draw or load pictures need a display: without one they run under xvfb-run."""
+    command = list(args)
+    if display and not os.environ.get("DISPLAY"):
+        command = ["xvfb-run", "-a"] + command
+    done = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=120)
+    return done.returncode, done.stdout, done.stderr
+
+
+def png_bytes(width, height, rgba=(200, 120, 60, 255)):
+    """A PNG of one colour, written by hand so the tests need no image library."""
+    row = b"\x00" + bytes(rgba) * width
+    raw = row * height
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def png_size(path):
+    with open(path, "rb") as picture:
+        head = picture.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG"
+    return struct.unpack(">II", head[16:24])
+
+
+def room_grid_size(format_path):
+    """(width, height) in cells from the first two numbers of a room file, or None."""
+    with open(format_path) as room:
+        numbers = room.read().split()[:2]
+    try:
+        height, width = int(numbers[0]), int(numbers[1])
+    except (ValueError, IndexError):
+        return None
+    return (width, height) if width > 0 and height > 0 else None
+
+
+def _listed(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as listing:
+        return [line.strip() for line in listing if line.strip()]
+
+
+def materialize(case, into):
+    """Lays fixture `case` over the clean fixture in folder `into` and draws its
+    pictures; gives the path of the resulting Files folder."""
+    shutil.copytree(os.path.join(FIXTURES, "clean", "Files"), os.path.join(into, "Files"))
+    pictures = _listed(os.path.join(FIXTURES, "clean", "pictures.txt"))
+    if case != "clean":
+        case_dir = os.path.join(FIXTURES, case)
+        if os.path.isdir(os.path.join(case_dir, "Files")):
+            shutil.copytree(os.path.join(case_dir, "Files"), os.path.join(into, "Files"), dirs_exist_ok=True)
+        pictures += _listed(os.path.join(case_dir, "pictures.txt"))
+        deleted = _listed(os.path.join(case_dir, "delete.txt"))
+    else:
+        deleted = []
+    for picture in pictures:
+        if picture in deleted:
+            continue
+        path = os.path.join(into, picture)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(png_bytes(16, 16))
+    rooms = os.path.join(into, "Files", "rooms")
+    for room in sorted(os.listdir(rooms)):
+        format_path = os.path.join(rooms, room, "format.txt")
+        picture = "Files/rooms/%s/image.png" % room
+        if os.path.exists(format_path) and picture not in deleted:
+            size = room_grid_size(format_path) or (1, 1)
+            with open(os.path.join(into, picture), "wb") as out:
+                out.write(png_bytes(size[0] * 16, size[1] * 16, (90, 70, 50, 255)))
+    for path in deleted:
+        full = os.path.join(into, path)
+        if os.path.isdir(full):
+            shutil.rmtree(full)
+        elif os.path.exists(full):
+            os.remove(full)
+    return os.path.join(into, "Files")
+
+
+class FixtureFolder:
+    """A temporary folder holding one materialized fixture: `with FixtureFolder("clean") as files:`."""
+
+    def __init__(self, case):
+        self.case = case
+        self.folder = None
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="qp-tools-")
+        return materialize(self.case, self.folder)
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False

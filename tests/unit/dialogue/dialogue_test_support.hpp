@@ -1,0 +1,112 @@
+#pragma once
+// Helpers for the dialogue tests: a readable picture of a parsed sequence, a
+// save to play with, a headless game, and the shared font.
+#include "core/game.hpp"
+#include "core/start_up.hpp"
+#include "dialogue/sequence_node.hpp"
+#include "save/save_game.hpp"
+#include "scene/scene.hpp"
+#include "support/test_environment.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Lines = std::vector<std::string>;
+
+// A compact text of a parsed tree, for comparing whole trees in one line:
+// [ ... ] block, T(text), C(prompt){choice:[branch]}..., A(record lines|...),
+// #(command), ?(prompt->target), :{[branch]}...
+inline std::string describe(const SequenceNode& node)
+{
+    switch (node.kind) {
+    case NodeKind::Block: {
+        std::string text = "[";
+        const auto& block = static_cast<const BlockNode&>(node);
+        for (std::size_t i = 0; i < block.children.size(); ++i)
+            text += (i ? " " : "") + describe(*block.children[i]);
+        return text + "]";
+    }
+    case NodeKind::Text:
+        return "T(" + static_cast<const TextNode&>(node).text + ")";
+    case NodeKind::Choice: {
+        const auto& choice = static_cast<const ChoiceNode&>(node);
+        std::string text = "C(" + choice.prompt + ")";
+        for (std::size_t i = 0; i < choice.choices.size(); ++i)
+            text += "{" + choice.choices[i] + ":" + describe(choice.branches[i]) + "}";
+        return text;
+    }
+    case NodeKind::Action: {
+        std::string text = "A(";
+        const auto& lines = static_cast<const ActionNode&>(node).action->lines;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "|" : "") + lines[i];
+        return text + ")";
+    }
+    case NodeKind::Command:
+        return "#(" + static_cast<const CommandNode&>(node).command + ")";
+    case NodeKind::Input: {
+        const auto& input = static_cast<const InputNode&>(node);
+        return "?(" + input.prompt + "->" + input.target + ")";
+    }
+    case NodeKind::Condition: {
+        std::string text = ":";
+        for (const BlockNode& branch : static_cast<const ConditionNode&>(node).branches)
+            text += "{" + describe(branch) + "}";
+        return text;
+    }
+    }
+    return "?";
+}
+
+// A game folder of its own with an empty save "t" as currentSave (loaded from
+// a folder that does not exist, so it holds no variables).
+class PlayingSave {
+public:
+    explicit PlayingSave(bool linkAssets = false) : dir(linkAssets)
+    {
+        delete currentSave;
+        currentSave = new SaveGame("t", true);
+    }
+    ~PlayingSave()
+    {
+        delete currentSave;
+        currentSave = nullptr;
+    }
+    PlayingSave(const PlayingSave&) = delete;
+    PlayingSave& operator=(const PlayingSave&) = delete;
+
+    SaveGame& save() { return *currentSave; }
+
+    TempGameDir dir;
+};
+
+// A scene that does nothing, to stand at the bottom of a headless game's stack.
+class IdleScene final : public Scene {
+public:
+    void draw(sf::RenderTarget&, sf::RenderStates) const override {}
+    void update(float) override { ++updates; }
+    void onResize(unsigned, unsigned) override {}
+    int updates = 0;
+};
+
+// A headless game that is `theGame` while it lives, with `first` as its first scene.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(Scene* first = new IdleScene) { game.start(first); }
+    ~HeadlessGame() { theGame = nullptr; }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    Game game{Game::Headless{}};
+};
+
+// Makes sure the game font is loaded (from the built game folder), so texts have a size.
+inline void ensureGameFont()
+{
+    if (!gameFont)
+        gameFont = new sf::Font;
+    if (gameFont->getInfo().family.empty())
+        gameFont->loadFromFile(std::string(QP_GAME_DIR) + "/Files/other/FFFForward.TTF");
+}

@@ -1,0 +1,162 @@
+#include "menu/pause_menu_scene.hpp"
+
+#include "menu/menu_scene.hpp"
+#include "save/save_list.hpp"
+#include "save/save_popup_scene.hpp"
+#include "unit/save/save_screen_test_support.hpp"
+#include "world/walking_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Key = sf::Keyboard::Key;
+
+// A game in play: the listed save "hero" is currentSave and a walking scene is
+// the only scene. Keys reach the game one frame each.
+class PauseMenuSceneTest : public ::testing::Test {
+protected:
+    PauseMenuSceneTest()
+    {
+        loadSharedResources();
+        theGame = nullptr;  // the new save's thumbnail needs no world
+        currentSave = new SaveGame("hero", false);
+        run = std::make_unique<RunningGame>(new WalkingScene("yard"));
+    }
+    ~PauseMenuSceneTest() override { run.reset(); }
+
+    std::string savedText() const { return dir.readFile("Files/saves/hero/text.data"); }
+    std::size_t scenes() const { return run->game.stack().size(); }
+    std::size_t popups() const { return run->game.overlayList().size(); }
+
+    TempGameDir dir;
+    CapturedStream quiet{std::cerr};  // the room "yard" is not on disk
+    FakeKeyboard keys;
+    CurrentSaveGuard saveGuard;
+    std::unique_ptr<RunningGame> run;
+};
+
+TEST_F(PauseMenuSceneTest, EscapeInPlayOpensTheThreeButtonsOverTheWalkingScene)
+{
+    run->press({Key::Escape});
+    auto* pause = run->top<PauseMenuScene>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(scenes(), 2u);
+    EXPECT_FALSE(pause->confirming);
+    const auto& buttons = pause->mainButtons().buttons;
+    ASSERT_EQ(buttons.size(), 3u);
+    const float tops[] = {200.f, 275.f, 350.f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(buttons[i].position.y, tops[i]);
+        EXPECT_FLOAT_EQ(buttons[i].size.y, 50.f);
+    }
+    EXPECT_NEAR(pause->confirmationButtons().buttons[1].position.y, 354.55f, 0.01f);
+    EXPECT_FALSE(pause->inThumbnail);
+}
+
+TEST_F(PauseMenuSceneTest, LosingTheFocusInPlayOpensThePauseMenu)
+{
+    sf::Event lost;
+    lost.type = sf::Event::LostFocus;
+    run->game.frame({lost}, 0.01f);
+    EXPECT_NE(run->top<PauseMenuScene>(), nullptr);
+}
+
+TEST_F(PauseMenuSceneTest, SavingTwiceWritesTwiceAndShowsTwoPopups)
+{
+    currentSave->setText("clue", "first");
+    run->press({Key::Escape, Key::Down, Key::Enter});
+    EXPECT_NE(savedText().find("clue=first"), std::string::npos);
+    EXPECT_FALSE(currentSave->unsavedChanges);
+    ASSERT_EQ(popups(), 1u);
+
+    currentSave->setText("clue", "second");
+    run->press({Key::Enter});
+    EXPECT_NE(savedText().find("clue=second"), std::string::npos);
+    ASSERT_EQ(popups(), 2u);
+    const Scene* newest = run->game.overlayList().back().get();
+    const Scene* oldest = run->game.overlayList().front().get();
+    EXPECT_LT(dynamic_cast<const SavePopupScene&>(*newest).elapsed, dynamic_cast<const SavePopupScene&>(*oldest).elapsed)
+        << "the second pop-up lies above the first";
+    auto* popup = dynamic_cast<const SavePopupScene*>(newest);
+    EXPECT_EQ(popup->nameLabel().getString().toAnsiString(), "hero");
+    EXPECT_EQ(popup->messageLabel().getString().toAnsiString(), "was saved.");
+    EXPECT_NE(run->top<PauseMenuScene>(), nullptr) << "the pause menu stays open";
+}
+
+TEST_F(PauseMenuSceneTest, SaveThenMainMenuLeavesWithoutAsking)
+{
+    currentSave->setText("clue", "x");
+    run->press({Key::Escape, Key::Down, Key::Enter, Key::Down, Key::Enter});
+    EXPECT_NE(run->top<MenuScene>(), nullptr);
+    EXPECT_EQ(scenes(), 1u);
+    EXPECT_EQ(popups(), 0u) << "leaving clears the pop-ups too";
+}
+
+TEST_F(PauseMenuSceneTest, UnsavedWorkIsAskedAbout)
+{
+    struct Case {
+        const char* answer;
+        std::initializer_list<Key> keys;
+        bool written;
+    } const cases[] = {{"Save and leave", {Key::Enter}, true}, {"Don't save", {Key::Down, Key::Enter}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        run.reset();  // one game at a time: theGame is the latest
+        run = std::make_unique<RunningGame>(new WalkingScene("yard"));
+        currentSave->setText("clue", c.answer);
+        run->press({Key::Escape, Key::Down, Key::Down, Key::Enter});
+        auto* pause = run->top<PauseMenuScene>();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(pause->confirming);
+        EXPECT_EQ(pause->confirmationButtons().selected, 0);
+        EXPECT_EQ(pause->confirmationButtons().buttons[0].highlighted, 1);
+
+        run->press(c.keys);
+        EXPECT_NE(run->top<MenuScene>(), nullptr);
+        EXPECT_EQ(scenes(), 1u);
+        EXPECT_EQ(savedText().find(std::string("clue=") + c.answer) != std::string::npos, c.written);
+    }
+}
+
+TEST_F(PauseMenuSceneTest, EscapeFromTheQuestionResumesAndTheNextPauseShowsTheButtons)
+{
+    currentSave->setText("clue", "x");
+    run->press({Key::Escape, Key::Down, Key::Down, Key::Enter, Key::Escape});
+    EXPECT_NE(run->top<WalkingScene>(), nullptr);
+    EXPECT_EQ(scenes(), 1u);
+    EXPECT_EQ(savedText().find("clue=x"), std::string::npos);
+
+    run->press({Key::Escape});
+    auto* pause = run->top<PauseMenuScene>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->confirming);
+    EXPECT_EQ(pause->mainButtons().selected, 0);
+}
+
+TEST_F(PauseMenuSceneTest, ResumeClosesTheMenu)
+{
+    run->press({Key::Escape, Key::Enter});
+    EXPECT_NE(run->top<WalkingScene>(), nullptr);
+    EXPECT_EQ(scenes(), 1u);
+}
+
+TEST_F(PauseMenuSceneTest, SaveWithoutAListedSaveWritesNothingAndShowsNothing)
+{
+    struct Case {
+        const char* what;
+        SaveGame* save;
+    } const cases[] = {{"no save", nullptr}, {"a save no longer listed", new SaveGame("ghost", true)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete currentSave;
+        currentSave = c.save;
+        run.reset();
+        run = std::make_unique<RunningGame>(new PauseMenuScene);
+        run->press({Key::Down, Key::Enter});
+        EXPECT_EQ(popups(), 0u);
+        EXPECT_FALSE(dir.exists("Files/saves/ghost"));
+        EXPECT_EQ(saveList(), std::vector<std::string>{"hero"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "script/teleport_action.hpp"
+
+#include "unit/dialogue/dialogue_test_support.hpp"
+#include "unit/script/action_test_support.hpp"
+#include "world/walking_scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An 8 x 6 room "here" with a passage to "hall" (code 1, direction -x) on
+// (0, 4) and (1, 4), and one to "attic" (code 2, direction -y) on (5, 0).
+const std::string passageRoom =
+    gridText(8, 6, {{{0, 4}, 1}, {{1, 4}, 1}, {{5, 0}, 2}}, "0 0 0\n1 0 1\n2 t\nhall\n-x\n2 0 1\n2 t\nattic\n-y\n");
+
+class TeleportTest : public ::testing::Test {
+protected:
+    TeleportTest() { previousRoomId.clear(); }
+    ~TeleportTest() override
+    {
+        previousRoomId.clear();
+        delete currentSave;
+        currentSave = nullptr;
+    }
+};
+
+TEST_F(TeleportTest, ReadsTheTargetAndTheExitDirection)
+{
+    struct Case {
+        std::string direction;
+        int dx, dy;
+    };
+    const Case cases[] = {{"+x", 1, 0}, {"-x", -1, 0}, {"+y", 0, 1}, {"-y", 0, -1}, {"", 0, 1}, {"-", 0, -1}};
+    for (const Case& c : cases) {
+        TeleportAction passage({"hall", c.direction});
+        EXPECT_EQ(passage.targetRoom, "hall");
+        EXPECT_EQ(passage.dx, c.dx) << c.direction;
+        EXPECT_EQ(passage.dy, c.dy) << c.direction;
+    }
+}
+
+TEST_F(TeleportTest, PushingOutForATenthOfASecondAndMoreLeavesTheRoom)
+{
+    TempGameDir dir(false);
+    HeadlessGame headless;
+    CapturedStream errors(std::cerr);   // the test folder holds no hall
+    PreparedRoom world(passageRoom);
+    auto& passage = world.action<TeleportAction>(1);
+    EXPECT_EQ(passage.actionCells, (std::vector<sf::Vector2i>{{0, 4}, {1, 4}}));
+
+    world.walk(1.5f, 4.5f, -1.f, 0.f);
+    world.room->update(0.15f);
+    EXPECT_NEAR(passage.standTime, 0.15f, 1e-6f);
+    world.walk(1.5f, 4.5f, 0.f, 0.f);   // the keys are released: the look point stays, moving ends
+    world.player->lookX = 0.83f;
+    world.room->update(0.15f);
+    EXPECT_EQ(passage.standTime, 0.f) << "releasing the keys resets the timer";
+
+    world.walk(1.5f, 4.5f, -1.f, 0.f);
+    world.room->update(0.15f);
+    EXPECT_EQ(headless.game.pendingScene, nullptr);
+    world.room->update(0.06f);
+    ASSERT_NE(dynamic_cast<WalkingScene*>(headless.game.pendingScene), nullptr);
+    EXPECT_TRUE(headless.game.removeTop);
+    EXPECT_EQ(previousRoomId, "here");
+}
+
+TEST_F(TeleportTest, APassageAtTheGridEdgeNeverFires)
+{
+    TempGameDir dir(false);
+    HeadlessGame headless;
+    PreparedRoom world(passageRoom);
+    struct Case {
+        const char* name;
+        float x, y, dx, dy;
+    };
+    const Case cases[] = {
+        {"column 0 walking left", 0.5f, 4.5f, -1.f, 0.f},
+        {"row 0 walking up", 5.5f, 0.5f, 0.f, -1.f},
+        {"on the passage walking the wrong way", 1.5f, 4.5f, 1.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        world.walk(c.x, c.y, c.dx, c.dy);
+        for (int i = 0; i < 10; ++i)
+            world.room->update(0.1f);
+        EXPECT_EQ(headless.game.pendingScene, nullptr) << c.name;
+    }
+}
+
+TEST_F(TeleportTest, ArrivingFromTheTargetRoomPlacesThePlayerAtTheLastCell)
+{
+    TempGameDir dir(false);
+    struct Case {
+        const char* name;
+        std::string previous;
+        int coordsFromSave;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"from the hall", "hall", 0, true},
+        {"from elsewhere", "garden", 0, false},
+        {"a save being resumed", "hall", 1, false},
+        {"the first room of the game", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        delete currentSave;
+        currentSave = new SaveGame("t", true);
+        currentSave->setNumber(c.coordsFromSave, "coords_from_save");
+        currentSave->setNumber(250, "current_player_x");
+        currentSave->setNumber(250, "current_player_y");
+        previousRoomId = c.previous;
+        PreparedRoom world(passageRoom);
+        if (c.placed) {
+            EXPECT_FLOAT_EQ(world.player->x, 1.5f) << c.name;
+            EXPECT_FLOAT_EQ(world.player->y, 4.8f) << c.name;
+        } else {
+            EXPECT_NE(world.player->y, 4.8f) << c.name;
+        }
+    }
+}
+
+TEST_F(TeleportTest, APassageToAMissingRoomStillLeadsSomewhere)
+{
+    TempGameDir dir(false);
+    HeadlessGame headless;
+    FakeKeyboard keys;
+    CapturedStream errors(std::cerr);
+    PreparedRoom world(gridText(4, 4, {{{3, 1}, 1}}, "0 0 0\n1 0 1\n2 t\nnowhere\n+x\n"));
+    world.walk(3.5f, 1.5f, 1.f, 0.f);
+    for (int i = 0; i < 3; ++i)
+        world.room->update(0.1f);
+    ASSERT_NE(headless.game.pendingScene, nullptr);
+    headless.game.frame({}, 0.f);
+    ASSERT_EQ(headless.game.stack().size(), 1u);
+    EXPECT_NE(dynamic_cast<WalkingScene*>(headless.game.stack().back().get()), nullptr);
+    headless.game.frame({}, 0.016f);
+    EXPECT_NE(errors.text().find("files/rooms/nowhere/format.txt"), std::string::npos) << errors.text();
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "world/walking_scene.hpp"
+
+#include "core/game.hpp"
+#include "inventory/inventory_scene.hpp"
+#include "menu/pause_menu_scene.hpp"
+#include "save/save_game.hpp"
+#include "support/test_environment.hpp"
+#include "world/player.hpp"
+#include "world/room.hpp"
+#include "unit/world/world_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <filesystem>
+#include <functional>
+
+namespace {
+using Log = std::vector<std::string>;
+
+// A game folder of its own (rooms are written into it) that borrows the built pictures, items and font.
+class WalkingSceneTest : public ::testing::Test {
+protected:
+    WalkingSceneTest()
+    {
+        keepGraphicsContext();
+        for (const char* borrowed : {"global", "items", "other"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
+                                                      dir.path() / "Files" / borrowed);
+        dir.writeFile("Files/rooms/yard/format.txt", uniformRoomText(6, 8));
+        sf::Image picture;
+        picture.create(8 * 16, 6 * 16, sf::Color::Green);
+        picture.saveToFile("Files/rooms/yard/image.png");
+        CapturedStream quiet(std::cerr);  // the empty save reports its missing files
+        save = std::make_unique<SaveGame>("t", true);
+        currentSave = save.get();
+    }
+    ~WalkingSceneTest() override { currentSave = nullptr; }
+
+    static sf::Event keyEvent(sf::Keyboard::Key key)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {key, false, false, false, false};
+        return event;
+    }
+
+    TempGameDir dir{false};
+    FakeKeyboard keys;
+    std::unique_ptr<SaveGame> save;
+};
+
+TEST_F(WalkingSceneTest, RecordsTheRoomAndBuildsRoomAndPlayer)
+{
+    save->setText("current_room", "somewhere_else");
+    WalkingScene scene("yard");
+    EXPECT_EQ(save->getText("current_room"), "yard");
+    EXPECT_EQ(scene.currentRoom().id, "yard");
+    EXPECT_EQ(scene.currentRoom().width, 8);
+    EXPECT_EQ(scene.currentPlayer().room, &scene.currentRoom());
+    EXPECT_TRUE(scene.inThumbnail);
+    EXPECT_FALSE(scene.isOverlay);
+    EXPECT_FALSE(scene.finished);
+    EXPECT_EQ(scene.nextScene, nullptr);
+}
+
+TEST_F(WalkingSceneTest, ARoomThatCannotBeReadIsStillTheCurrentRoomAndPlays)
+{
+    CapturedStream errors(std::cerr);
+    WalkingScene scene("no_such_room");
+    EXPECT_EQ(save->getText("current_room"), "no_such_room");
+    EXPECT_NE(errors.text().find("no_such_room"), std::string::npos);
+    keys.press(sf::Keyboard::Right);
+    scene.update(0.0625f);
+    EXPECT_FLOAT_EQ(scene.currentPlayer().x, 0.f) << "the player stands still in a solid room";
+}
+
+TEST_F(WalkingSceneTest, ActionsUpdateBeforeThePlayerMovesAndAfterTheHintIsCleared)
+{
+    WalkingScene scene("yard");
+    Player& player = scene.currentPlayer();
+    player.x = 4.f;
+    player.y = 3.f;
+    player.emote = 1;
+    Log log;
+    RecordingAction& action = attachRecorder(scene.currentRoom(), 0, "A", log);
+    float seenX = -1.f;
+    int seenEmote = -1;
+    action.onUpdate = [&] {
+        seenX = player.x;
+        seenEmote = player.emote;
+    };
+    keys.press(sf::Keyboard::Right);
+
+    scene.update(0.0625f);
+
+    EXPECT_FLOAT_EQ(seenX, 4.f);
+    EXPECT_EQ(seenEmote, 0);
+    EXPECT_FLOAT_EQ(player.x, 4.1875f);
+    EXPECT_EQ(log, (Log{"A update", "A reposition"}));
+}
+
+TEST_F(WalkingSceneTest, DrawsTheBackLayerThenThePlayerThenTheFrontLayer)
+{
+    WalkingScene scene("yard");
+    Log log;
+    attachRecorder(scene.currentRoom(), 0, "A", log);
+    attachRecorder(scene.currentRoom(), 0, "B", log);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(80, 60));
+    target.draw(scene);
+    EXPECT_EQ(log, (Log{"A drawBack", "B drawBack", "A drawFront", "B drawFront"}));
+}
+
+TEST_F(WalkingSceneTest, GivesKeysToTheActionsExceptInventoryAndPause)
+{
+    WalkingScene scene("yard");
+    Log log;
+    attachRecorder(scene.currentRoom(), 0, "A", log);
+    attachRecorder(scene.currentRoom(), 0, "B", log);
+
+    for (sf::Keyboard::Key key : {sf::Keyboard::C, sf::Keyboard::Escape, sf::Keyboard::Enter, sf::Keyboard::Z})
+        scene.onKeyPressed(key);
+    delete scene.nextScene;
+    scene.nextScene = nullptr;
+    scene.onReturn();
+
+    const std::string enter = std::to_string(static_cast<int>(sf::Keyboard::Enter));
+    const std::string z = std::to_string(static_cast<int>(sf::Keyboard::Z));
+    EXPECT_EQ(log, (Log{"A key " + enter, "B key " + enter, "A key " + z, "B key " + z, "A onSceneReturn",
+                        "B onSceneReturn"}));
+}
+
+TEST_F(WalkingSceneTest, OpensTheInventoryOrThePauseMenuOneAtATime)
+{
+    WalkingScene scene("yard");
+    struct Case {
+        std::function<void()> request;
+        bool inventory;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[&] { scene.onKeyPressed(sf::Keyboard::C); }, true, "the C key"},
+        {[&] { scene.onKeyPressed(sf::Keyboard::Escape); }, false, "Escape"},
+        {[&] { scene.onFocusLost(); }, false, "losing the focus"},
+    };
+    for (const Case& c : cases) {
+        c.request();
+        Scene* opened = scene.nextScene;
+        ASSERT_NE(opened, nullptr) << c.what;
+        EXPECT_EQ(dynamic_cast<InventoryScene*>(opened) != nullptr, c.inventory) << c.what;
+        EXPECT_EQ(dynamic_cast<PauseMenuScene*>(opened) != nullptr, !c.inventory) << c.what;
+        // A second request while the first waits to be placed is ignored.
+        for (const Case& again : cases)
+            again.request();
+        EXPECT_EQ(scene.nextScene, opened) << c.what;
+        delete opened;
+        scene.nextScene = nullptr;
+    }
+}
+
+TEST_F(WalkingSceneTest, RunsInTheGameAndPlacesTheFirstScreenAskedFor)
+{
+    Game game(Game::Headless{});
+    game.start(new WalkingScene("yard"));
+    EXPECT_TRUE(game.frame({}, 0.0625f));
+    EXPECT_EQ(save->numberVariables.count("current_player_x"), 1u) << "the walk was updated";
+
+    sf::Event lostFocus;
+    lostFocus.type = sf::Event::LostFocus;
+    EXPECT_TRUE(game.frame({keyEvent(sf::Keyboard::C), keyEvent(sf::Keyboard::Escape), lostFocus}, 0.0625f));
+    ASSERT_EQ(game.stack().size(), 2u);
+    EXPECT_NE(dynamic_cast<InventoryScene*>(game.stack().back().get()), nullptr);
+    EXPECT_EQ(game.stack().front()->nextScene, nullptr);
+}
+}

@@ -1,0 +1,28 @@
+#include "content_index.hpp"
+
+#include <filesystem>
+
+bool ContentIndex::writtenByTheGame(const std::string& name)
+{
+    static const std::set<std::string> gameVariables = {
+        "save_name", "current_room", "current_player_x", "current_player_y", "current_player_rot", "coords_from_save"};
+    return gameVariables.count(name) > 0 || name.compare(0, 10, "inventory_") == 0;
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::set<std::string> fileNamesEndingWith(const std::string& folder, const std::string& suffix)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.insert(name.substr(0, name.size() - suffix.size()));
+    }
+    return names;
+}
