@@ -56,5 +56,29 @@ if [ "$rc" -ne 0 ]; then
     [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
 fi
 
+echo "== content checker on the shipped game"
+if ! build/release/content_checker build/release/game/Files; then
+    status=1
+    failed=$((failed + 1))
+else
+    passed=$((passed + 1))
+fi
+
+echo "== tools for content authors"
+tools_log="$logs/tools.log"
+QP_BUILD_DIR="$root/build/release" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    python3 -m unittest discover -s tests/tools -v >"$tools_log" 2>&1
+rc=$?
+tail -n 5 "$tools_log"
+p=$(grep -oE '^Ran [0-9]+ tests?' "$tools_log" | grep -oE '[0-9]+' || true)
+f=$(grep -oE '^FAILED \((failures|errors)=[0-9]+(, (failures|errors)=[0-9]+)?' "$tools_log" | grep -oE '[0-9]+' | awk '{s+=$1} END {print s+0}' || true)
+passed=$((passed + ${p:-0} - ${f:-0}))
+failed=$((failed + ${f:-0}))
+if [ $rc -ne 0 ]; then
+    status=1
+    [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
+    echo "tool tests FAILED, full log: $tools_log"
+fi
+
 echo "total: $passed passed, $failed failed"
 exit $status

@@ -8,6 +8,7 @@ holding only the files that differ from `clean/` (laid over it), and optionally
 repository holds no pictures: `materialize` draws every picture a fixture needs
 (the room pictures from their grid size, and the ones listed in pictures.txt).
 """
+import atexit
 import os
 import shutil
 import struct
@@ -36,14 +37,32 @@ def game_files():
     return os.path.join(build_dir(), "game", "Files")
 
 
+_virtual_display = {}
+
+
+def _display_environment():
+    """The environment for a tool that needs a display: this one when it has a
+    display, else one with a virtual display (Xvfb), started once and stopped
+    when the tests end."""
+    if os.environ.get("DISPLAY"):
+        return None
+    if "env" not in _virtual_display:
+        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        number = server.stdout.readline().decode().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        atexit.register(server.terminate)
+        _virtual_display["env"] = dict(os.environ, DISPLAY=":" + number)
+    return _virtual_display["env"]
+
+
 def run_tool(args, cwd=None, display=False):
     """Runs a tool and gives (exit code, standard output, standard error).
 
-    Tools that draw or load pictures need a display: without one they run under xvfb-run."""
-    command = list(args)
-    if display and not os.environ.get("DISPLAY"):
-        command = ["xvfb-run", "-a"] + command
-    done = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=120)
+    Tools that load or draw pictures need a display: without one they get a virtual one."""
+    environment = _display_environment() if display else None
+    done = subprocess.run(list(args), cwd=cwd, env=environment, capture_output=True, text=True, timeout=120)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -136,3 +155,43 @@ class FixtureFolder:
     def __exit__(self, *exc):
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+
+def png_pixels(path):
+    """(width, height, rows) of an 8-bit RGBA PNG, rows as lists of (r, g, b, a)."""
+    with open(path, "rb") as picture:
+        data = picture.read()
+    at, idat, width, height = 8, b"", 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 6), "only 8-bit RGBA pictures are read here"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up = previous[x]
+            up_left = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                estimate = left + up - up_left
+                choices = (abs(estimate - left), abs(estimate - up), abs(estimate - up_left))
+                predictor = (left, up, up_left)[choices.index(min(choices))]
+                line[x] = (line[x] + predictor) & 0xFF
+        rows.append([tuple(line[i:i + 4]) for i in range(0, stride, 4)])
+        previous = line
+    return width, height, rows

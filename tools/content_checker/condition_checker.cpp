@@ -116,8 +116,8 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
         if (words.size() >= 3) {
             if (!isWholeNumber(words[2].first))
                 report.error(line.at(words[2].second), "count '" + words[2].first + "' is not a whole number");
-            else if (std::stoll(words[2].first) < 1)
-                report.warning(line.at(words[2].second), "a count below 1 gives nothing");
+            else
+                checkGiftCount(item, std::stoll(words[2].first), line.at(words[2].second), report, index);
         }
         if (words.size() >= 4)
             report.warning(line.at(words[3].second), "words after the count are not read");
@@ -136,6 +136,17 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
                                                    didYouMean(operation, {"give", "remove"}));
     }
 }
+}
+
+void checkGiftCount(const std::string& item, std::int64_t count, const Location& where, FindingReport& report,
+                    const ContentIndex& index)
+{
+    // A stack takes any count, a negative one too (it takes pieces away);
+    // items that do not stack are given one piece per count.
+    if (count == 0)
+        report.warning(where, "a count of 0 gives nothing");
+    else if (count < 0 && index.items.count(item) && !index.stackableItems.count(item))
+        report.warning(where, "'" + item + "' does not stack: a count below 1 gives nothing");
 }
 
 std::vector<IntervalItem> scanIntervals(const std::string& text, std::size_t from, std::size_t& stoppedAt)

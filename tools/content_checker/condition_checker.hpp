@@ -21,6 +21,10 @@ struct IntervalItem {
 // an item and gives its byte in `stoppedAt` (npos when the text ended).
 std::vector<IntervalItem> scanIntervals(const std::string& text, std::size_t from, std::size_t& stoppedAt);
 
+// Checks the count of a gift of `item` (a gift record or an "inv give").
+void checkGiftCount(const std::string& item, std::int64_t count, const Location& where, FindingReport& report,
+                    const ContentIndex& index);
+
 // Checks the condition text that starts at byte `start` of `line`: that a
 // kind accepts it, that its intervals are sound, that the items it gives exist.
 // Records the variable it reads. Gives the number of outcomes, or -1 when no

@@ -34,9 +34,7 @@ void checkSequenceFiles(FindingReport& report, ContentIndex& index)
     const std::set<std::string> names = fileNamesEndingWith(folder, ".txt");
     if (names.count("welcome") == 0)
         report.error({folder + "/welcome.txt", 0, 0, ""},
-                     "the opening sequence of a new game is missing" +
-                         (names.empty() ? std::string() : std::string(" (") + "did you mean '" +
-                                                               nearestName("welcome", names) + "'?)"));
+                     "the opening sequence of a new game is missing" + didYouMean("welcome", names));
     for (const std::string& name : names) {
         SourceFile file;
         if (!file.load(folder + "/" + name + ".txt")) {

@@ -29,6 +29,7 @@ struct ContentIndex {
 
     std::set<std::string> rooms;       // ids of room folders that hold a format.txt
     std::set<std::string> items;       // ids of the items that items.txt really gives
+    std::set<std::string> stackableItems;   // those of them whose type stacks
     std::set<std::string> portraits;   // names of Files/characters/<name>_face.png
 
     std::vector<VariableUse> variableReads;

@@ -65,6 +65,7 @@ private:
 
 struct TypeFacts {
     std::size_t propertyCount = 0;
+    bool stackable = false;
 };
 
 std::map<std::string, TypeFacts> checkTypes(FindingReport& report, const ContentIndex& index)
@@ -102,6 +103,7 @@ std::map<std::string, TypeFacts> checkTypes(FindingReport& report, const Content
             report.error(reader.end(), "the file ends inside type '" + name->text + "'");
             return types;
         }
+        facts.stackable = !stacking->text.empty() && stacking->text[0] == 's';
         if (!stacking->text.empty() && stacking->text[0] == 'S')
             report.warning(stacking->at(), "only a lower-case 's' makes a type stack: '" + stacking->text +
                                                "' does not");
@@ -191,6 +193,8 @@ void checkItems(FindingReport& report, ContentIndex& index, const std::map<std::
                 }
                 ++values;
             }
+            if (type != types.end() && type->second.stackable)
+                index.stackableItems.insert(id->text);
             if (type != types.end() && values == words.size() - 1 && values != type->second.propertyCount)
                 report.warning(typeLine->at(words[0].second),
                                "item '" + id->text + "' has " + std::to_string(values) + " values but type '" +

@@ -241,8 +241,8 @@ void ScriptChecker::checkGift(const std::vector<const TextLine*>& lines)
         const auto words = wordsOf(count.text);
         if (words.size() != 1 || !isWholeNumber(words[0].first))
             report.error(count.at(), "the count '" + count.text + "' is not a whole number");
-        else if (std::stoll(words[0].first) < 1)
-            report.warning(count.at(), "a count below 1 gives nothing");
+        else
+            checkGiftCount(item.text, std::stoll(words[0].first), count.at(), report, index);
     } else if (lines.size() > 2) {
         report.warning(lines[1]->at(), "a gift reads its count only when the record has exactly two lines: "
                                        "this one gives 1");

@@ -68,7 +68,8 @@ std::string DialoguePlayer::describeAction(const Action& action)
 {
     const std::string lines = joinedLines(action.lines);
     if (dynamic_cast<const InteractAction*>(&action))
-        return "interaction (a), " + std::to_string(action.lines.size()) + " lines";
+        return "interaction (a), " + std::to_string(action.lines.size()) +
+               (action.lines.size() == 1 ? " line" : " lines");
     if (dynamic_cast<const ConditionAction*>(&action))
         return "branch (b): " + lines;
     if (dynamic_cast<const RenderAction*>(&action))

@@ -57,8 +57,8 @@ void loadItemTablesWithoutPictures(const std::string& filesDir)
         return;
     }
     // Types and items load their pictures from "Files/items/" under the
-    // working folder. Read from the root folder, those are not found, so no
-    // picture (and no display) is needed; the messages about them are held back.
+    // working folder. Read from the root folder, none is found, and the
+    // messages about them are held back: the runner shows no picture.
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     std::streambuf* const errors = sf::err().rdbuf(nullptr);

@@ -5,8 +5,8 @@
 #include <string>
 
 // Reads the item tables of a Files folder into the game's item database so
-// that gifts and "inv" conditions work, without their pictures: the runner
-// needs no display. Problems are reported on the error stream.
+// that gifts and "inv" conditions work. Their pictures are not loaded: the
+// runner shows none. Problems are reported on the error stream.
 void loadItemTablesWithoutPictures(const std::string& filesDir);
 
 // Replaces `currentSave` by an empty save that lives in memory only (it is
