@@ -4,14 +4,21 @@ A GameSession copies the built game folder to a temporary place (so saves start
 empty unless a test prepares some), starts the program under its own Xvfb
 display with a pipe on its standard input, focuses its window and offers taps,
 holds, typed text, screenshots, pixel checks and waits with timeouts.
+
+Screenshots are read straight from the X server and compared in this process
+(pictures are cached by path while their file is unchanged); ImageMagick only
+reads picture files that the rig did not write itself, such as a save's thumbnail.
 """
+import collections
 import ctypes
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import threading
 import time
+import zlib
 
 TITLE = "Quorvin Pendulator v0.2"
 PROGRAM = "quorvin-pendulator"
@@ -29,23 +36,202 @@ def wait_until(predicate, timeout=20.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+class Picture:
+    """An RGB picture in memory: 3 bytes per pixel, row by row from the top."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def span(self, row, x, w):
+        start = (row * self.width + x) * 3
+        return self.rgb[start:start + 3 * w]
+
+    def clip(self, x, y, w, h):
+        x0, y0 = max(0, x), max(0, y)
+        return x0, y0, max(0, min(self.width, x + w) - x0), max(0, min(self.height, y + h) - y0)
+
+    def png_bytes(self):
+        rows = b"".join(b"\x00" + self.span(y, 0, self.width) for y in range(self.height))
+
+        def chunk(tag, data):
+            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 1))
+                + chunk(b"IEND", b""))
+
+
+_pictures = collections.OrderedDict()  # real path -> (mtime, size, Picture), the latest pictures used
+_PICTURES_KEPT = 40
+
+
+def _file_key(path):
+    info = os.stat(path)
+    return info.st_mtime_ns, info.st_size
+
+
+def _remember(real_path, picture):
+    _pictures[real_path] = _file_key(real_path) + (picture,)
+    _pictures.move_to_end(real_path)
+    while len(_pictures) > _PICTURES_KEPT:
+        _pictures.popitem(last=False)
+
+
+def save_picture(picture, path):
+    with open(path, "wb") as f:
+        f.write(picture.png_bytes())
+    _remember(os.path.realpath(path), picture)
+    return path
+
+
+def load_picture(path):
+    """The pixels of a picture file (any format ImageMagick reads), cached while the file is unchanged."""
+    real = os.path.realpath(path)
+    key = _file_key(real)
+    cached = _pictures.get(real)
+    if cached and cached[:2] == key:
+        _pictures.move_to_end(real)
+        return cached[2]
+    data = subprocess.run(["convert", real, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=True).stdout
+    fields, position = [], 0
+    while len(fields) < 4:  # "P6", width, height, maximum, each followed by one blank
+        end = position
+        while data[end:end + 1] not in (b" ", b"\n", b"\t", b"\r"):
+            end += 1
+        fields.append(data[position:end])
+        position = end + 1
+    width, height = int(fields[1]), int(fields[2])
+    picture = Picture(width, height, data[position:position + width * height * 3])
+    _remember(real, picture)
+    return picture
+
+
+def count_differing_pixels(picture_a, picture_b, x, y, w, h):
+    """Pixels of the rectangle whose colours differ at all between two pictures of one size."""
+    x, y, w, h = picture_a.clip(x, y, w, h)
+    count = 0
+    for row in range(y, y + h):
+        a, b = picture_a.span(row, x, w), picture_b.span(row, x, w)
+        if a != b:
+            count += sum(1 for i in range(0, 3 * w, 3) if a[i:i + 3] != b[i:i + 3])
+    return count
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+
+
+_x11 = []
+
+
+def _xlib():
+    """libX11 with the few calls the rig makes, and an error handler that never ends the process."""
+    if _x11:
+        return _x11[0]
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    x11.XGetImage.restype = ctypes.POINTER(_XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x11.XAutoRepeatOn.argtypes = x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler(_X_ERROR_HANDLER)
+    _x11.append(x11)
+    return x11
+
+
+class WindowCapture:
+    """Reads a window's pixels straight from the X server (no helper program per picture)."""
+
+    def __init__(self, display_name):
+        self.x11 = _xlib()
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+
+    def grab(self, window):
+        """The window's picture, or None when the server would not give it in the usual 32-bit layout."""
+        if not self.display:
+            return None
+        x11 = self.x11
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        if not x11.XGetGeometry(self.display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                                ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth)):
+            return None
+        image = x11.XGetImage(self.display, window, 0, 0, w.value, h.value, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32 or info.byte_order != 0 or info.red_mask != 0xFF0000:
+                return None
+            width, height, stride = info.width, info.height, info.bytes_per_line
+            raw = ctypes.string_at(info.data, stride * height)
+            if stride != width * 4:
+                raw = b"".join(raw[r * stride:r * stride + width * 4] for r in range(height))
+            rgb = bytearray(width * height * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+            return Picture(width, height, rgb)
+        finally:
+            x11.XDestroyImage(image)
+
+    def focus_nothing(self):
+        """Takes the keyboard focus from every window, as switching to another program does."""
+        self.x11.XSetInputFocus(self.display, 0, 0, 0)  # None, RevertToNone, CurrentTime
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
 class VirtualDisplay:
     """An Xvfb server on a free display number."""
 
     def __init__(self, width=1920, height=1200):
-        self.number = self._free_number()
-        self.name = ":%d" % self.number
+        # Xvfb picks a free display number itself and tells it through a pipe, so two
+        # rigs started at the same moment never race for one number. Without -noreset
+        # the server resets whenever its last client leaves (the readiness probe, for
+        # one): connections fail for a moment and keyboard settings are forgotten.
+        read_end, write_end = os.pipe()
+        self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
+             "-nolisten", "tcp", "-noreset"],
+            stdout=subprocess.DEVNULL, stderr=self.log, pass_fds=(write_end,))
+        os.close(write_end)
+        self.number = self._read_number(read_end)
+        self.name = ":%d" % self.number
         wait_until(self._ready, timeout=20, what="the virtual display " + self.name)
 
-    @staticmethod
-    def _free_number():
-        for n in range(90, 400):
-            if not os.path.exists("/tmp/.X%d-lock" % n) and not os.path.exists("/tmp/.X11-unix/X%d" % n):
-                return n
-        raise RuntimeError("no free X display number")
+    def _read_number(self, read_end):
+        text = b""
+        deadline = time.monotonic() + 20
+        try:
+            while not text.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                text += chunk
+        finally:
+            os.close(read_end)
+        if not text.strip().isdigit():
+            self.close()
+            raise RuntimeError("Xvfb did not report a display number")
+        return int(text.strip())
 
     def _ready(self):
         if self.process.poll() is not None:
@@ -53,11 +239,25 @@ class VirtualDisplay:
         return subprocess.call(["xdpyinfo", "-display", self.name],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) == 0
 
+    def set_key_repeat(self, on):
+        """Turns the server's key auto-repeat on or off (off: a held key sends one press)."""
+        x11 = _xlib()
+        display = wait_until(lambda: x11.XOpenDisplay(self.name.encode()), timeout=10, interval=0.2,
+                             what="a connection to the display " + self.name)
+        (x11.XAutoRepeatOn if on else x11.XAutoRepeatOff)(display)
+        x11.XSync(display, 0)
+        x11.XCloseDisplay(display)
+
     def env(self):
         env = dict(os.environ)
         env["DISPLAY"] = self.name
         env.pop("XAUTHORITY", None)
         return env
+
+    def log_text(self):
+        """What the X server wrote on its error output so far."""
+        self.log.seek(0)
+        return self.log.read().decode("latin-1")
 
     def close(self):
         if self.process.poll() is None:
@@ -66,6 +266,7 @@ class VirtualDisplay:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
+        self.log.close()
 
 
 class GameFolder:
@@ -162,9 +363,20 @@ def send_close_request(display_name, window_id):
 class GameSession:
     """The real program running in a GameFolder under a VirtualDisplay."""
 
-    def __init__(self, built_game_dir, folder=None, shots_dir=None):
+    def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True):
         self.folder = folder or GameFolder(built_game_dir)
+        self.process = None
+        self._capture = None
         self.display = VirtualDisplay()
+        try:
+            self._start(key_repeat, shots_dir)
+        except BaseException:
+            self.close()  # no display or program outlives a failed start
+            raise
+
+    def _start(self, key_repeat, shots_dir):
+        if not key_repeat:
+            self.display.set_key_repeat(False)
         self.shots_dir = shots_dir or self.folder.path("screenshots")
         os.makedirs(self.shots_dir, exist_ok=True)
         self.stdout_lines = []
@@ -205,7 +417,8 @@ class GameSession:
 
     def _find_window(self):
         if self.process.poll() is not None:
-            raise AssertionError("the game ended before its window appeared:\n" + self.stderr())
+            raise AssertionError("the game ended before its window appeared on %s:\n%s\nX server:\n%s" % (
+                self.display.name, self.stderr(), self.display.log_text()))
         ids = self._xdotool("search", "--name", TITLE, check=False).split()
         for window in ids:
             if self._xdotool("getwindowname", window, check=False) == TITLE:
@@ -245,6 +458,13 @@ class GameSession:
         self._xdotool("keyup", key)
         time.sleep(0.1)
 
+    def hold_keys(self, keys, seconds):
+        """Holds several polled keys together, pressed in the given order."""
+        self._xdotool("keydown", *keys)
+        time.sleep(seconds)
+        self._xdotool("keyup", *reversed(keys))
+        time.sleep(0.1)
+
     def type_text(self, text):
         self._xdotool("type", "--delay", 80, text)
         time.sleep(0.2)
@@ -259,31 +479,53 @@ class GameSession:
     # --- screen ------------------------------------------------------------
     def screenshot(self, name):
         path = os.path.join(self.shots_dir, name + ".png")
+        if self._capture is None:
+            self._capture = WindowCapture(self.display.name)
+        picture = self._capture.grab(self.window)
+        if picture is not None:
+            return save_picture(picture, path)
         subprocess.run(["import", "-window", str(self.window), path], env=self.display.env(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
 
+    def focus_elsewhere(self):
+        """The window loses the keyboard focus (focus() gives it back)."""
+        if self._capture is None:
+            self._capture = WindowCapture(self.display.name)
+        self._capture.focus_nothing()
+
     @staticmethod
     def mean_colour(path, x, y, w, h):
         """Average colour of a rectangle of a screenshot, as an (r, g, b) tuple of 0..255."""
-        out = subprocess.run(
-            ["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-scale", "1x1!",
-             "-format", "%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]", "info:"],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=True).stdout
-        return tuple(int(v) for v in out.strip().split(","))
+        picture = load_picture(path)
+        x, y, w, h = picture.clip(x, y, w, h)
+        sums = [0, 0, 0]
+        for row in range(y, y + h):
+            span = picture.span(row, x, w)
+            for channel in range(3):
+                sums[channel] += sum(span[channel::3])
+        count = max(1, w * h)
+        return tuple(int(total / count + 0.5) for total in sums)
 
     @staticmethod
     def image_size(path):
-        out = subprocess.run(["identify", "-format", "%w %h", path], stdout=subprocess.PIPE, text=True,
-                             check=True).stdout
-        w, h = out.split()
-        return int(w), int(h)
+        picture = load_picture(path)
+        return picture.width, picture.height
 
     @staticmethod
     def differing_pixels(path_a, path_b):
-        result = subprocess.run(["compare", "-metric", "AE", path_a, path_b, "null:"],
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        return int(float(result.stderr.split()[0]))
+        a, b = load_picture(path_a), load_picture(path_b)
+        if (a.width, a.height) != (b.width, b.height):
+            raise AssertionError("pictures of different sizes: %s and %s" % (path_a, path_b))
+        return count_differing_pixels(a, b, 0, 0, a.width, a.height)
+
+    @staticmethod
+    def differing_pixels_in(path_a, path_b, x, y, w, h):
+        """Differing pixels inside one rectangle of two pictures of the same size."""
+        a, b = load_picture(path_a), load_picture(path_b)
+        if (a.width, a.height) != (b.width, b.height):
+            raise AssertionError("pictures of different sizes: %s and %s" % (path_a, path_b))
+        return count_differing_pixels(a, b, x, y, w, h)
 
     def wait_screen_change(self, reference, name, timeout=15):
         """Takes screenshots until one differs from the reference picture; returns its path."""
@@ -293,7 +535,10 @@ class GameSession:
         return wait_until(changed, timeout=timeout, interval=0.2, what="the screen to change")
 
     def close(self):
-        if self.running():
+        if self._capture is not None:
+            self._capture.close()
+            self._capture = None
+        if self.process is not None and self.running():
             self.process.kill()
             self.process.wait(timeout=10)
         self.display.close()

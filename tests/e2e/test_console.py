@@ -2,7 +2,7 @@
 import os
 import unittest
 
-from rig import GameSession
+from rig import GameSession, wait_until
 
 GAME = os.environ.get("QP_GAME_DIR", "")
 
@@ -19,9 +19,9 @@ class DeveloperConsole(unittest.TestCase):
         self.game.wait_stdout("> ")
         self.game.console("inv clear")
         self.game.console(": var x 0 1")
-        self.game.wait_stdout("   -> No save file.\n> ")
-        out = self.game.wait_stdout("   -> No save file.\n> ") and self.game.stdout()
-        self.assertEqual(out.count("   -> No save file.\n"), 2)
+        wait_until(lambda: self.game.stdout().count("   -> No save file.\n") == 2,
+                   what="two answers on standard output")
+        self.assertTrue(self.game.stdout().endswith("   -> No save file.\n> "))
         self.assertTrue(self.game.running())
 
     def test_closing_standard_input_leaves_the_game_running(self):

@@ -46,7 +46,8 @@ TEST(SceneFit, DesignAreaPlacement)
 
 TEST(SceneFit, ExactDesignSizeIsTheIdentity)
 {
-    const float* m = VideoLikeScene::centredFit(800, 600).getMatrix();
+    const sf::Transform fit = VideoLikeScene::centredFit(800, 600);
+    const float* m = fit.getMatrix();
     const float* identity = sf::Transform::Identity.getMatrix();
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(m[i], identity[i], 1e-6);

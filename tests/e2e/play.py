@@ -1,0 +1,236 @@
+"""Moves shared by the play-through scenarios: prepared saves, walking, the pause menu, dialogue.
+
+Every scenario starts the real game on a private copy of the built game folder,
+with key auto-repeat off so that a held key is one press and a steady hold.
+Waits poll the screen or the save files; nothing assumes how fast the game runs.
+Screenshots go to $QP_E2E_SHOTS/<test id>/ when that variable is set (kept for
+looking at), else into the temporary game folder.
+"""
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from rig import GameFolder, GameSession, colour_distance, load_picture, wait_until
+
+GAME = os.environ.get("QP_GAME_DIR", "")
+
+# Screen regions in the 800 x 600 window (x, y, width, height).
+WHOLE = (0, 0, 800, 600)
+PAUSE_BOARD = (260, 150, 280, 300)     # the small board around the pause buttons
+PAUSE_BUTTONS = (300, 200, 200, 200)    # the three buttons on it
+OUTSIDE_BOARD = ((0, 0, 800, 140), (0, 460, 800, 140), (0, 140, 250, 320), (550, 140, 250, 320))
+POPUP = (500, 0, 300, 140)              # where the save pop-up slides in
+SPEECH_BOX = (0, 420, 800, 180)         # inside the dialogue box at the bottom
+THUMBNAIL = (400, 65, 320, 240)         # the save screen's preview
+CUT_SCENE_TEXT = (0, 0, 800, 450)       # cut-scene portrait and texts
+CUT_SCENE_ENTRY = (0, 450, 800, 150)    # cut-scene choices and the typed answer
+
+
+def save_button(index):
+    """The caption area of save button index (0..4) of the save screen."""
+    return (70, 60 + 100 * index + 15, 240, 55)
+
+
+def start_numbers(x=500, y=600, rot=0, **more):
+    numbers = {"current_player_x": x, "current_player_y": y, "current_player_rot": rot}
+    numbers.update(more)
+    return numbers
+
+
+def solid_picture(path, colour):
+    subprocess.run(["convert", "-size", "800x600", "xc:" + colour, path], check=True)
+
+
+def differing(path_a, path_b, region=WHOLE):
+    return GameSession.differing_pixels_in(path_a, path_b, *region)
+
+
+def region_pixels(region):
+    return region[2] * region[3]
+
+
+def regions_alike(path, region_a, region_b):
+    """Differing pixels between two equally sized rectangles of one picture (0: they look alike)."""
+    picture = load_picture(path)
+    (xa, ya, w, h), (xb, yb) = region_a[:4], region_b[:2]
+    count = 0
+    for row in range(h):
+        a, b = picture.span(ya + row, xa, w), picture.span(yb + row, xb, w)
+        if a != b:
+            count += sum(1 for i in range(0, 3 * w, 3) if a[i:i + 3] != b[i:i + 3])
+    return count
+
+
+class PlayScenario(unittest.TestCase):
+    """A game folder that a test prepares, then the running game on it."""
+
+    def setUp(self):
+        self.folder = GameFolder(GAME)
+        self.game = None
+        self.shot_count = 0
+        root = os.environ.get("QP_E2E_SHOTS")
+        self.shots_dir = os.path.join(root, self.id()) if root else self.folder.path("screenshots")
+        shutil.rmtree(self.shots_dir, ignore_errors=True)  # no pictures left from an earlier run
+
+    def tearDown(self):
+        if self.game:
+            self.game.close()
+        self.folder.remove()
+
+    # --- starting -----------------------------------------------------------
+    def add_save(self, name, room="quorvin_classroom", numbers=None, texts=None, thumbnail=None, **kwargs):
+        text_vars = {"save_name": name, "current_room": room}
+        text_vars.update(texts or {})
+        self.folder.add_save(name, text_vars, numbers if numbers is not None else start_numbers(), **kwargs)
+        if thumbnail:
+            solid_picture(self.folder.path("Files/saves/%s/thumbnail.png" % name), thumbnail)
+
+    def launch(self):
+        """Starts the game and waits for the main menu to be drawn; returns its screenshot."""
+        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=False)
+        return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2,
+                          what="the main menu")
+
+    def _drawn(self, path):
+        return path if sum(GameSession.mean_colour(path, 0, 0, 800, 600)) > 60 else None
+
+    def shot(self, label):
+        self.shot_count += 1
+        return self.game.screenshot("%03d-%s" % (self.shot_count, label))
+
+    def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
+        """Screenshots until two in a row are alike (and unlike the reference, if given)."""
+        previous = [self.shot(label)]
+
+        def steady():
+            current = self.shot(label)
+            same = differing(previous[0], current) == 0
+            previous[0] = current
+            if not same:
+                return None
+            if unlike is not None and differing(unlike, current, region) == 0:
+                return None
+            return current
+        return wait_until(steady, timeout=timeout, interval=0.1, what="a steady screen (%s)" % label)
+
+    def wait_change(self, reference, label, region=WHOLE, minimum=1, timeout=30):
+        """Screenshots until one differs from the reference in the region; returns it."""
+        def changed():
+            current = self.shot(label)
+            return current if differing(reference, current, region) >= minimum else None
+        return wait_until(changed, timeout=timeout, interval=0.1, what="a change of the screen (%s)" % label)
+
+    def continue_to_play(self, index=0):
+        """From the main menu (Continue selected): the save screen, save index, Play; waits for the world."""
+        menu = self.shot("menu-before-continue")
+        self.game.tap("Return")
+        save_screen = self.wait_steady("save-screen", unlike=menu)
+        self.game.tap(*(["Down"] * index))
+        self.game.tap("Return", "Return")
+        return self.wait_steady("world", unlike=save_screen, region=THUMBNAIL)
+
+    # --- walking ------------------------------------------------------------
+    def walk_until_blocked(self, key, label, burst=0.35, timeout=60):
+        """Holds a walking key in short bursts until two bursts in a row leave the screen unchanged."""
+        previous = self.shot(label)
+        still = 0
+        moved = False
+        deadline = time.monotonic() + timeout
+        while still < 2:
+            if time.monotonic() > deadline:
+                raise AssertionError("the player never stopped walking (%s)" % key)
+            self.game.hold(key, burst)
+            current = self.shot(label)
+            if differing(previous, current) == 0:
+                still += 1
+            else:
+                still, moved = 0, True
+            previous = current
+        return previous, moved
+
+    def walk_until_room_changes(self, key, room, label, burst=0.5, timeout=60):
+        """Holds a walking key in bursts until most of the screen differs from the room's picture."""
+        def elsewhere():
+            self.game.hold(key, burst)
+            current = self.shot(label)
+            return current if differing(room, current) > region_pixels(WHOLE) // 2 else None
+        wait_until(elsewhere, timeout=timeout, interval=0, what="another room after walking %s" % key)
+        return self.wait_steady(label + "-arrived")
+
+    # --- saving ---------------------------------------------------------------
+    def save_stamp(self, name):
+        """What changes whenever a save folder is written anew (it is swapped in whole)."""
+        try:
+            folder = os.stat(self.folder.path("Files/saves", name))
+            meta = os.stat(self.folder.path("Files/saves", name, "meta.data"))
+            return (folder.st_ino, folder.st_mtime_ns, meta.st_mtime_ns)
+        except FileNotFoundError:
+            return None
+
+    def wait_saved(self, name, before, timeout=30):
+        def written():
+            stamp = self.save_stamp(name)
+            if stamp is None or stamp == before:
+                return None
+            try:
+                return (self.folder.read_vars(name, "text.data"), self.folder.read_vars(name, "number.data"))
+            except FileNotFoundError:
+                return None  # caught between the two renames of a folder swap
+        return wait_until(written, timeout=timeout, interval=0.1, what="the save %s to be written" % name)
+
+    def pause(self, label="pause"):
+        """Escape in play; waits for the board. Returns (world before, paused screen)."""
+        world = self.shot(label + "-world")
+        self.game.tap("Escape")
+        self.wait_change(world, label, region=PAUSE_BUTTONS, minimum=region_pixels(PAUSE_BUTTONS) // 4)
+        return world, self.wait_steady(label, unlike=world, region=PAUSE_BUTTONS)
+
+    def save_from_pause(self, name):
+        """With a fresh pause menu (Resume selected): Save; waits for the files. Returns (texts, numbers)."""
+        before = self.save_stamp(name)
+        self.game.tap("Down", "Return")
+        return self.wait_saved(name, before)
+
+    def resume(self, paused):
+        self.game.tap("Escape")
+        return self.wait_change(paused, "resumed", region=PAUSE_BUTTONS, minimum=region_pixels(PAUSE_BUTTONS) // 4)
+
+    def save_game(self, name):
+        """Pause, save, resume, and wait for the pop-up to go; returns (texts, numbers) as written."""
+        before, paused = self.pause()
+        written = self.save_from_pause(name)
+        self.resume(paused)
+        wait_until(lambda: differing(before, self.shot("popup-gone"), POPUP) == 0, timeout=30, interval=0.1,
+                   what="the save pop-up to slide out")
+        return written
+
+    # --- dialogue ---------------------------------------------------------------
+    def advance_dialogue_until(self, done, choose_key="d", label="dialogue", burst=0.3, timeout=120):
+        """Plays a dialogue on until done(previous screenshot, current screenshot) is true.
+
+        Holds X (faster letters) with Z (next text) in short bursts. A burst that changes
+        nothing on the screen means a choice is waiting: choose_key is held (D picks the
+        last choice, A the first), then Z confirms it.
+        """
+        previous = self.shot(label)
+        deadline = time.monotonic() + timeout
+        while True:
+            if time.monotonic() > deadline:
+                raise AssertionError("the dialogue did not reach its goal (%s)" % label)
+            self.game.hold_keys(["x", "z"], burst)
+            current = self.shot(label)
+            if done(previous, current):
+                return current
+            if differing(previous, current) == 0:
+                self.game.hold(choose_key, 0.3)
+                self.game.hold("z", 0.2)
+                current = self.shot(label + "-chosen")
+                if done(previous, current):
+                    return current
+            previous = current
+
+
+def looks_alike(colour_a, colour_b, tolerance=30):
+    return colour_distance(colour_a, colour_b) <= tolerance

@@ -1,0 +1,72 @@
+"""A new game from the main menu: the opening cut-scene, the name entry, the first room."""
+import os
+
+from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, PlayScenario, differing, region_pixels, start_numbers,
+                  wait_until)
+from rig import GameSession
+
+REFUSED_NAME = "../up"   # starts with a dot and holds a slash: never a folder name
+NAME = "Mara"
+
+
+class NewGame(PlayScenario):
+    def saves_on_disk(self):
+        return sorted(os.listdir(self.folder.path("Files/saves")))
+
+    def at_name_entry(self, previous, current):
+        """The prompt stands still while the answer line below it changes, even with no key held:
+        the cursor blinks (choices being revealed change that line too, but not by themselves)."""
+        if differing(previous, current, CUT_SCENE_TEXT) != 0 or differing(previous, current, CUT_SCENE_ENTRY) == 0:
+            return False
+        try:
+            self.wait_change(current, "cursor", region=CUT_SCENE_ENTRY, timeout=5)
+            return True
+        except AssertionError:
+            return False
+
+    def clear_answer(self, letters):
+        self.game.tap(*(["BackSpace"] * letters), pause=0.05)
+
+    def test_the_cut_scene_asks_a_name_creates_the_save_at_once_and_opens_the_classroom(self):
+        self.launch()
+        self.game.tap("Return")  # "New Game" is selected when there is no save
+        self.advance_dialogue_until(self.at_name_entry, label="cut-scene")
+        # The bursts that found the entry may have typed an x or a z into it.
+        self.clear_answer(6)
+
+        self.game.type_text(REFUSED_NAME)
+        typed = self.shot("refused-typed")
+        self.game.tap("Return")
+        # A line of explanation joins the answer (more than the blinking cursor changes).
+        refused = self.wait_change(typed, "refused", region=CUT_SCENE_ENTRY, minimum=200)
+        self.assertEqual(differing(typed, refused, CUT_SCENE_TEXT), 0, "the prompt must stay on the screen")
+        self.assertEqual(self.saves_on_disk(), [], "a refused name must not reach the disk")
+
+        # The answer is still asked for: a corrected name is taken.
+        self.clear_answer(len(REFUSED_NAME) + 2)
+        self.game.type_text(NAME)
+        self.assertEqual(self.saves_on_disk(), [])
+        self.game.tap("Return")
+        # The folder is written aside and swapped in; wait for the finished layout.
+        wait_until(lambda: self.saves_on_disk() == [NAME, "saves.txt"] and self.folder.save_names() == [NAME],
+                   timeout=20, what="the new save folder and its entry in saves.txt")
+        texts = self.folder.read_vars(NAME, "text.data")
+        self.assertEqual(texts.get("save_name"), NAME)
+        self.assertNotIn("current_room", texts, "the cut-scene has not ended yet")
+        self.assertTrue(self.folder.exists("Files/saves/%s/thumbnail.png" % NAME))
+        during = self.shot("cut-scene-after-name")
+
+        def new_game_written(previous, current):
+            try:
+                return self.folder.read_vars(NAME, "text.data").get("current_room") == "quorvin_classroom"
+            except FileNotFoundError:
+                return False
+        self.advance_dialogue_until(new_game_written, label="cut-scene-end")
+
+        room = self.wait_steady("classroom", unlike=during)
+        self.assertGreater(differing(during, room), region_pixels((0, 0, 800, 600)) // 2)
+        self.assertGreater(sum(GameSession.mean_colour(room, 0, 0, 800, 600)), 150, "the room is drawn")
+        numbers = self.folder.read_vars(NAME, "number.data")
+        for key, value in start_numbers().items():
+            self.assertEqual(numbers.get(key), str(value), key)
+        self.assertEqual(self.folder.save_names(), [NAME])
