@@ -224,18 +224,8 @@ bool drawSpeechBox(const std::string& files)
 bool drawInventoryPage(const std::string& files)
 {
     Canvas canvas(200, 150);
-    // A dark wooden desk under two sheets of paper.
-    canvas.fillRect(0, 0, 200, 150, Colour::WoodDark);
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const int value = grain((x + grain(0, y, 8) % 9) / 9, y, 9);
-            if (value < 30)
-                canvas.put(x, y, Colour::Shadow);
-            else if (value > 230)
-                canvas.put(x, y, Colour::Wood);
-        }
-    for (int y = 0; y < 150; y += 12)
-        canvas.hline(0, 199, y, Colour::Shadow);
+    // The world stays visible around the two sheets, dimmed by a checkerboard of shadow.
+    canvas.dither(0, 0, 200, 150, Colour::Shadow);
 
     // Left sheet: the slot list, one ruled line under each of the ten slots.
     canvas.fillRect(21, 13, 74, 127, Colour::Shadow);
