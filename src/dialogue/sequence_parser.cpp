@@ -1,6 +1,7 @@
 #include "dialogue/sequence_parser.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/text_scanner.hpp"
 #include "script/action_reader.hpp"
 
 #include <algorithm>
@@ -25,18 +26,37 @@ std::string restOf(const std::string& line)
     return line.size() > 2 ? line.substr(2) : std::string();
 }
 
+// What the parsers of one sequence share: a long sequence should not build a
+// stream and a few strings anew for every action record it holds.
+struct Scratch {
+    std::istringstream record;
+    std::string recordText;
+    std::string recordOrigin;
+};
+
+// Blocks are given room for this many entries at once; most need no more.
+constexpr std::size_t usualEntries = 16;
+
+// Choices and conditions nest their branches; deeper than this, a branch is left
+// out (reported): parsing, playing and freeing a deeper tree would each walk it
+// by recursion, and a file nesting thousands deep would run off the end of the stack.
+constexpr int maxNesting = 64;
+
 // Reads one sequence range; `p` always moves forward and never passes `last`.
 class RangeParser {
 public:
     RangeParser(const std::vector<std::string>& sequenceLines, std::size_t from, std::size_t to,
-                const SequenceOrigin& sequenceOrigin)
-        : lines(sequenceLines), p(from), last(to), origin(sequenceOrigin)
+                const SequenceOrigin& sequenceOrigin, Scratch& shared, int nesting = 0)
+        : lines(sequenceLines), p(from), last(to), origin(sequenceOrigin), scratch(shared), depth(nesting)
     {
     }
 
-    BlockNode parse()
+    // `roomFor` entries are made room for at once (every entry takes at least
+    // one line, so the range's line count is always enough).
+    BlockNode parse(std::size_t roomFor = usualEntries)
     {
         BlockNode block;
+        block.children.reserve(std::min(last - p, roomFor));
         while (p < last) {
             const std::string& line = lines[p];
             if (line.empty()) {
@@ -80,9 +100,16 @@ private:
         return static_cast<std::size_t>(wanted);
     }
 
+    // `count` lines from p on, all inside the range (clampCount made sure of it).
     BlockNode parseBranch(std::size_t count)
     {
-        BlockNode branch = parseSequence(lines, p, p + count, origin);
+        BlockNode branch;
+        if (depth + 1 > maxNesting) {
+            if (count > 0)
+                report(p, "branches nested more than " + std::to_string(maxNesting) + " deep; this one is left out");
+        } else {
+            branch = RangeParser(lines, p, p + count, origin, scratch, depth + 1).parse();
+        }
         p += count;
         return branch;
     }
@@ -101,25 +128,34 @@ private:
 
     std::unique_ptr<SequenceNode> parseText()
     {
-        std::string text = restOf(lines[p]);
-        ++p;
-        while (p < last && !beginsWithMarker(lines[p])) {
-            if (lines[p].empty()) {
+        const std::size_t marker = p;
+        std::size_t end = marker + 1;
+        std::size_t length = lines[marker].size() > 2 ? lines[marker].size() - 2 : 0;
+        while (end < last && !beginsWithMarker(lines[end])) {
+            if (lines[end].empty()) {
                 // A text never holds an empty line: the empty line ends it. The
                 // break that ends a sequence file is no fault of the writer's.
-                if (p + 1 != lines.size())
-                    report(p, "an empty line ends the text before it");
+                if (end + 1 != lines.size())
+                    report(end, "an empty line ends the text before it");
                 break;
             }
-            text += '\n';
-            text += lines[p];
-            ++p;
+            length += 1 + lines[end].size();
+            ++end;
         }
+        std::string text;
+        text.reserve(length);
+        if (lines[marker].size() > 2)
+            text.append(lines[marker], 2, std::string::npos);
+        for (std::size_t i = marker + 1; i < end; ++i) {
+            text += '\n';
+            text += lines[i];
+        }
+        p = end;
         return std::make_unique<TextNode>(std::move(text));
     }
 
     // The count line after a choice or condition marker; false (reported) when there is none.
-    bool takeCountLine(std::istringstream& counts)
+    bool takeCountLine(std::string& counts)
     {
         const std::size_t marker = p;
         if (p + 1 >= last) {
@@ -132,7 +168,7 @@ private:
             ++p;
             return false;
         }
-        counts.str(restOf(lines[p + 1]));
+        counts = restOf(lines[p + 1]);
         p += 2;
         return true;
     }
@@ -142,11 +178,12 @@ private:
         const std::size_t marker = p;
         auto choice = std::make_unique<ChoiceNode>();
         choice->prompt = restOf(lines[p]);
-        std::istringstream counts;
-        if (!takeCountLine(counts))
+        std::string countLine;
+        if (!takeCountLine(countLine))
             return nullptr;
+        TextScanner counts(countLine);
         long choiceCount = 0;
-        if (!(counts >> choiceCount) || choiceCount < 1) {
+        if (!counts.number(choiceCount) || choiceCount < 1) {
             report(marker + 1, "a choice needs at least one choice");
             return nullptr;
         }
@@ -157,7 +194,7 @@ private:
         std::vector<long> branchSizes;
         for (std::size_t i = 0; i < choiceLines; ++i) {
             long size = 0;
-            if (!(counts >> size)) {
+            if (!counts.number(size)) {
                 report(marker + 1, "a branch line count is missing; the branch is empty");
                 size = 0;
             }
@@ -167,6 +204,7 @@ private:
             choice->choices.push_back(restOf(lines[p + i]));
         }
         p += choiceLines;
+        choice->branches.reserve(branchSizes.size());
         for (long size : branchSizes)
             choice->branches.push_back(parseBranch(clampCount(p, size, marker + 1, "choice branch")));
         return choice;
@@ -176,24 +214,30 @@ private:
     {
         const std::size_t marker = p;
         const std::string head = restOf(lines[p]);
-        std::istringstream countReader(head);
         long recordLines = 0;
-        if (!(countReader >> recordLines) || recordLines < 0) {
+        if (!TextScanner(head).number(recordLines) || recordLines < 0) {
             report(marker, "an action entry needs its record's line count");
             ++p;
             return nullptr;
         }
         const std::size_t taken = clampCount(p + 1, recordLines, marker, "action record");
-        std::string record = head;
+        std::string& record = scratch.recordText;
+        record = head;
         for (std::size_t i = 1; i <= taken; ++i) {
             record += '\n';
             record += lines[p + i];
         }
         p += taken + 1;
-        std::istringstream recordStream(record);
-        std::unique_ptr<Action> action =
-            readAction(recordStream, origin.source + " (action at line " +
-                                         std::to_string(origin.firstLine + static_cast<int>(marker)) + ")");
+        // One stream serves every record of the sequence: reading a record never
+        // parses another sequence, and setting up a stream costs more than reading one.
+        scratch.record.clear();
+        scratch.record.str(record);
+        std::string& recordOrigin = scratch.recordOrigin;
+        recordOrigin = origin.source;
+        recordOrigin += " (action at line ";
+        recordOrigin += std::to_string(origin.firstLine + static_cast<int>(marker));
+        recordOrigin += ')';
+        std::unique_ptr<Action> action = readAction(scratch.record, recordOrigin);
         if (!action)
             return nullptr;
         return std::make_unique<ActionNode>(std::move(action));
@@ -229,26 +273,30 @@ private:
     std::unique_ptr<SequenceNode> parseCondition()
     {
         const std::size_t marker = p;
-        std::unique_ptr<ConditionParser> parsed = ::parseCondition(restOf(lines[p]));
-        std::istringstream counts;
-        if (!takeCountLine(counts))
+        // The condition text is the rest of the line: from its third character on.
+        std::unique_ptr<ConditionParser> parsed =
+            ::parseCondition(lines[p], 2);
+        std::string countLine;
+        if (!takeCountLine(countLine))
             return nullptr;
+        TextScanner counts(countLine);
         if (!parsed) {
             // Without a condition the branches cannot be told apart: skip every
             // block the count line names rather than play them all.
             report(marker, "unknown condition; its branches are left out");
             std::size_t skipped = 0;
             long size = 0;
-            while (counts >> size)
+            while (counts.number(size))
                 skipped += size > 0 ? static_cast<std::size_t>(size) : 0;
             p += std::min(skipped, last - p);
             return nullptr;
         }
         auto node = std::make_unique<ConditionNode>(std::move(parsed));
         const int outcomes = node->condition->outcomeCount();
+        node->branches.reserve(static_cast<std::size_t>(std::max(outcomes, 0)));
         for (int i = 0; i < outcomes; ++i) {
             long size = 0;
-            if (counts >> size) {
+            if (counts.number(size)) {
                 std::cout << size << ' ';
             } else {
                 report(marker + 1, "a branch line count is missing; the branch is empty");
@@ -263,6 +311,8 @@ private:
     std::size_t p;
     std::size_t last;
     const SequenceOrigin& origin;
+    Scratch& scratch;
+    int depth;   // how many branches this range lies inside
 };
 
 } // namespace
@@ -272,5 +322,8 @@ BlockNode parseSequence(const std::vector<std::string>& lines, std::size_t first
 {
     last = std::min(last, lines.size());
     first = std::min(first, last);
-    return RangeParser(lines, first, last, origin).parse();
+    Scratch scratch;
+    // The whole sequence gets room for all its entries at once, so its list never
+    // moves while it grows; the blocks inside it seldom hold more than a few.
+    return RangeParser(lines, first, last, origin, scratch).parse();
 }

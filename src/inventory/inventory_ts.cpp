@@ -19,6 +19,10 @@ void InventoryTS::onSelect(unsigned index)
 void InventoryTS::onActivate(unsigned index)
 {
     const auto slot = static_cast<std::int32_t>(index);
+    // One item-use menu at a time: a second confirmation in the same frame would
+    // replace, and so lose, the first one.
+    if (owner->nextScene)
+        return;
     if (currentSave && itemInSlot(slot))
         owner->nextScene = new ItemUseScene(slot);
 }

@@ -28,6 +28,11 @@ MainMenuButtonSet::MainMenuButtonSet(MenuScene* menu)
 
 void MainMenuButtonSet::onActivate(int index)
 {
+    // The first choice of a frame stands: later keys of the same frame (events go
+    // to the scene that was on top when the frame began) must not replace, and so
+    // lose, the scene it asked for.
+    if (owner->finished)
+        return;
     owner->finished = true;
     switch (index) {
     case 0:

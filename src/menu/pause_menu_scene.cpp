@@ -74,6 +74,9 @@ bool PauseMenuScene::writeCurrentSave()
 
 void PauseMenuScene::leaveToMainMenu()
 {
+    // Asked twice in one frame, the second request would replace, and so lose, the first.
+    if (nextScene)
+        return;
     nextScene = new MenuScene;
     if (theGame)
         theGame->removeAll = true;

@@ -4,6 +4,8 @@
 #include "save/save_list.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -70,6 +72,20 @@ bool writeAll(int fd, const std::string& content)
         done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// The graphics library reports a picture saved even when the disk took only part
+// of it (it does not check its writes). A PNG written whole ends with its IEND chunk.
+bool endsAsAPng(const std::string& path)
+{
+    static const unsigned char iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open() || in.tellg() < std::streamoff(sizeof iend))
+        return false;
+    in.seekg(-std::streamoff(sizeof iend), std::ios::end);
+    unsigned char last[sizeof iend] = {};
+    in.read(reinterpret_cast<char*>(last), sizeof last);
+    return in.gcount() == std::streamsize(sizeof last) && std::equal(std::begin(last), std::end(last), iend);
 }
 
 bool renameInto(const std::string& from, const std::string& to, std::string& why)
@@ -153,8 +169,10 @@ bool SaveFolderWriter::writePicture(const std::string& fileName, const sf::Image
     const std::string path = newFolder + "/" + fileName;
     const std::string temporary = temporaryPathFor(path);
     std::string why;
-    if (picture.saveToFile(temporary) && syncFile(temporary) && renameInto(temporary, path, why))
+    if (picture.saveToFile(temporary) && endsAsAPng(temporary) && syncFile(temporary) &&
+        renameInto(temporary, path, why))
         return true;
+    DataErrors::report(path, 0, "the picture could not be written whole");
     std::error_code ignored;
     fs::remove(temporary, ignored);
     return false;

@@ -114,12 +114,15 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     saveList();
     saveNames.push_back(name);
     saveSummaries.emplace_back(name, false);
-    writeSaveList();
     setText("save_name", name);
     listIndex = indexInList(name);
     // Creating the save is not play: it starts with no play time.
     playClock.restart();
+    // The files first, the list after: a crash in between leaves a folder that no
+    // list names (written over by the next save of that name), never a listed save
+    // without its files, which would load as an empty game.
     write();
+    writeSaveList();
 }
 
 std::string SaveGame::getText(const std::string& key) const

@@ -9,9 +9,16 @@
 #include "script/teleport_action.hpp"
 #include "script/variable_action.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
+// Branch records hold their children, which may be branches again: reading them
+// nests. A file nesting deeper than any story needs would otherwise read itself
+// off the end of the stack.
+constexpr int maxBranchNesting = 64;
+thread_local int branchNesting = 0;
+
 std::unique_ptr<Action> brokenRecord(std::istream& in, const std::string& origin, const std::string& problem,
                                      std::vector<std::string> lines = {})
 {
@@ -32,19 +39,30 @@ std::unique_ptr<Action> readAction(std::istream& in, const std::string& origin)
     if (count < 0)
         return brokenRecord(in, origin, "negative line count " + std::to_string(count));
 
-    // No room is reserved ahead: a huge count in a short file stops at its end.
+    // Room for the few lines a record has, no more: a huge count in a short
+    // file stops at its end. Each line is read straight into its place.
     std::vector<std::string> lines;
-    std::string line;
+    lines.reserve(static_cast<std::size_t>(std::min(count, 8)));
     for (int i = 0; i < count; ++i) {
-        if (!readTextLine(in, line))
+        lines.emplace_back();
+        if (!readTextLine(in, lines.back())) {
+            lines.pop_back();
             return brokenRecord(in, origin,
                                 "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " lines",
                                 std::move(lines));
-        lines.push_back(line);
+        }
     }
 
     std::unique_ptr<Action> action = createAction(type, std::move(lines));
+    if (type == 'b' && branchNesting >= maxBranchNesting) {
+        DataErrors::report(origin, DataErrors::lineAt(in),
+                           "branch records nested more than " + std::to_string(maxBranchNesting) +
+                               " deep; this one does nothing and its children are not read");
+        return std::make_unique<Action>(std::move(action->lines));
+    }
+    ++branchNesting;
     action->read(in);
+    --branchNesting;
     return action;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,3 +14,6 @@ public:
 
 // Parses "var ..." or "inv ..." texts; null when the text names no known kind.
 std::unique_ptr<ConditionParser> parseCondition(const std::string& text);
+// The same for the condition text that starts at `from` inside `text` (a line of
+// a sequence after its marker), without copying it out first.
+std::unique_ptr<ConditionParser> parseCondition(const std::string& text, std::size_t from);

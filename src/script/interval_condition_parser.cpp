@@ -11,6 +11,7 @@ public:
     std::vector<Interval> readAll()
     {
         std::vector<Interval> found;
+        found.reserve(itemsAtMost());
         while (true) {
             skipSpaces();
             // Anything but a digit, '-' or '+' cannot begin an item. Taking it as
@@ -23,6 +24,16 @@ public:
     }
 
 private:
+    // Every item takes at least one run of characters other than spaces.
+    std::size_t itemsAtMost() const
+    {
+        std::size_t runs = 0;
+        for (std::size_t i = at; i < text.size(); ++i)
+            if (text[i] != ' ' && (i == at || text[i - 1] == ' '))
+                ++runs;
+        return runs;
+    }
+
     bool atEnd() const { return at >= text.size(); }
     // The end of the text reads as a space.
     char current() const { return atEnd() ? ' ' : text[at]; }

@@ -1,10 +1,10 @@
 #include "script/inventory_condition_parser.hpp"
 
+#include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
 #include "state/inventory.hpp"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 // A slot number written as decimal digits only, 0..9; -1 otherwise.
@@ -23,13 +23,14 @@ int slotNumber(const std::string& text)
 }
 }
 
-InventoryConditionParser::InventoryConditionParser(const std::string& rest)
+InventoryConditionParser::InventoryConditionParser(const std::string& rest, std::size_t from)
 {
-    std::istringstream words(rest);
-    words >> operation >> argument;
+    TextScanner words(rest, from);
+    words.word(operation);
+    words.word(argument);
     std::int32_t given = 0;
     // A missing or malformed count leaves 1.
-    if (words >> given)
+    if (words.number(given))
         count = given;
 }
 

@@ -11,7 +11,7 @@
 class InventoryConditionParser final : public BooleanConditionParser {
 public:
     // From the text after the keyword: operation, argument, optional count.
-    explicit InventoryConditionParser(const std::string& rest);
+    explicit InventoryConditionParser(const std::string& rest, std::size_t from = 0);
 
     int evaluate() override;
 

@@ -1,18 +1,19 @@
 #include "script/variable_action.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
 
 #include <cstdint>
-#include <sstream>
 
 VariableAction::VariableAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
 {
     if (!lines.empty())
         variable = lines[0];
-    std::istringstream change(lines.size() >= 2 ? lines[1] : std::string());
+    const std::string change = lines.size() >= 2 ? lines[1] : std::string();
+    TextScanner words(change);
     std::string operation;
-    if (!(change >> operation >> amount)) {
+    if (!(words.word(operation) && words.number(amount))) {
         amount = 0;
         DataErrors::report("", 0, "variable record for \"" + variable +
                                       "\": line 2 needs an operator and a number; it changes nothing");
@@ -23,7 +24,9 @@ VariableAction::VariableAction(std::vector<std::string> recordLines) : Action(st
         additive = true;
     } else if (operation == "-=") {
         additive = true;
-        amount = -amount;
+        // Negated around the 32-bit circle, like the sums: taking away -2147483648
+        // adds 2147483648, which wraps to -2147483648 itself.
+        amount = static_cast<int>(0u - static_cast<unsigned>(amount));
     }
 }
 

@@ -11,9 +11,9 @@ bool isBlank(char c)
 }
 }
 
-VariableConditionParser::VariableConditionParser(const std::string& rest)
+VariableConditionParser::VariableConditionParser(const std::string& rest, std::size_t from)
 {
-    std::size_t at = 0;
+    std::size_t at = from;
     while (at < rest.size() && isBlank(rest[at]))
         ++at;
     const std::size_t nameStart = at;

@@ -8,8 +8,8 @@
 // when there is no save.
 class VariableConditionParser final : public IntervalConditionParser {
 public:
-    // From the text after the keyword: the variable's name, then the intervals.
-    explicit VariableConditionParser(const std::string& rest);
+    // From the text after the keyword (from `from` on): the variable's name, then the intervals.
+    explicit VariableConditionParser(const std::string& rest, std::size_t from = 0);
 
     int evaluate() override;
 

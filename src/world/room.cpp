@@ -6,8 +6,10 @@
 #include "script/action_reader.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 
 namespace {
 // Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
@@ -115,13 +117,93 @@ void Room::loadPicture()
     pictureSprite.setPosition(0.f, 0.f);
 }
 
+namespace {
+// The blanks that formatted input skips in the classic locale, as a table: the
+// grid reader asks for every byte of the grid.
+struct Blanks {
+    bool table[256] = {};
+    constexpr Blanks()
+    {
+        for (const unsigned char c : {' ', '\n', '\t', '\r', '\v', '\f'})
+            table[c] = true;
+    }
+};
+constexpr Blanks blanks;
+
+bool isFormatSpace(char c)
+{
+    return blanks.table[static_cast<unsigned char>(c)];
+}
+
+bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The whole format text, taken from its stream in large blocks and then read
+// from memory: the grid straight through pointers, everything else (and the
+// line numbers of reports) through an ordinary stream over it.
+class FormatText final : public std::streambuf {
+public:
+    explicit FormatText(std::istream& source)
+    {
+        if (source.good()) {
+            takeAll(*source.rdbuf());
+            source.setstate(std::ios::eofbit);
+        }
+        setg(content.data(), content.data(), content.data() + content.size());
+    }
+
+    const char* position() const { return gptr(); }
+    const char* end() const { return egptr(); }
+    void moveTo(const char* at) { setg(eback(), eback() + (at - eback()), egptr()); }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode which) override
+    {
+        const off_type base = from == std::ios::beg ? 0 : from == std::ios::cur ? gptr() - eback() : egptr() - eback();
+        const off_type target = base + offset;
+        if (!(which & std::ios::in) || target < 0 || target > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + target, egptr());
+        return pos_type(target);
+    }
+    pos_type seekpos(pos_type at, std::ios::openmode which) override
+    {
+        return seekoff(off_type(at), std::ios::beg, which);
+    }
+
+private:
+    // A file tells its size, and is read in one piece; any other stream block by block.
+    void takeAll(std::streambuf& from)
+    {
+        const std::streamoff here = from.pubseekoff(0, std::ios::cur, std::ios::in);
+        const std::streamoff last = here < 0 ? -1 : std::streamoff(from.pubseekoff(0, std::ios::end, std::ios::in));
+        if (here >= 0 && last >= here && from.pubseekpos(here, std::ios::in) == here) {
+            content.resize(static_cast<std::size_t>(last - here));
+            content.resize(static_cast<std::size_t>(from.sgetn(content.data(), last - here)));
+        }
+        char block[4096];
+        std::streamsize got = 0;
+        while ((got = from.sgetn(block, sizeof block)) > 0)
+            content.append(block, static_cast<std::size_t>(got));
+    }
+
+    std::string content;
+};
+}
+
 // The format text being read, with the file's name for reports. Finding a
 // line number costs a pass over the text before it, so a file full of faults
 // reports only its first few and then how many more there were.
 struct Room::FormatReader {
     static constexpr int maxReports = 8;
 
-    FormatReader(std::istream& stream, const std::string& path) : in(stream), origin(path) {}
+    FormatReader(std::istream& source, const std::string& path) : content(source), in(&content), origin(path)
+    {
+        if (!source.good() && !source.eof())
+            in.setstate(std::ios::failbit);
+    }
     FormatReader(const FormatReader&) = delete;
     FormatReader& operator=(const FormatReader&) = delete;
     ~FormatReader()
@@ -136,7 +218,76 @@ struct Room::FormatReader {
             DataErrors::report(origin, DataErrors::lineAt(in), message);
     }
 
-    std::istream& in;
+    enum class Stop { Done, Failed, OutOfRange };
+
+    // Reads up to `count` whitespace-separated decimal integers into `into`,
+    // each exactly as `in >> value` reads it (the same texts accepted, the same
+    // stream state left behind), but straight from memory: a grid of a million
+    // cells reads many times faster. Stops at the first number that fails
+    // (Failed; nothing stored for it) or that lies outside low..high (OutOfRange;
+    // stored, and counted in `done`), with the stream right after it.
+    Stop readInts(int* into, std::size_t count, std::size_t& done, int low, int high)
+    {
+        done = 0;
+        if (!in.good()) {
+            in.setstate(std::ios::failbit);
+            return Stop::Failed;
+        }
+        const char* at = content.position();
+        const char* const end = content.end();
+        Stop stop = Stop::Done;
+        while (done < count) {
+            while (at != end && isFormatSpace(*at))
+                ++at;
+            const bool negative = at != end && *at == '-';
+            if (at != end && (*at == '-' || *at == '+'))
+                ++at;
+            if (at == end || !isDigit(*at)) {
+                stop = Stop::Failed;
+                break;
+            }
+            // Like formatted input, every digit is taken, even past the range of an int.
+            std::int64_t magnitude = 0;
+            bool tooLarge = false;
+            for (; at != end && isDigit(*at); ++at) {
+                if (!tooLarge) {
+                    magnitude = magnitude * 10 + (*at - '0');
+                    tooLarge = magnitude > std::int64_t(std::numeric_limits<int>::max()) + 1;
+                }
+            }
+            if (tooLarge || (!negative && magnitude > std::numeric_limits<int>::max())) {
+                stop = Stop::Failed;
+                break;
+            }
+            const int value = static_cast<int>(negative ? -magnitude : magnitude);
+            into[done++] = value;
+            if (value < low || value > high) {
+                stop = Stop::OutOfRange;
+                break;
+            }
+            // A number that ends the text leaves the stream at its end: the next one fails.
+            if (at == end && done < count) {
+                stop = Stop::Failed;
+                break;
+            }
+        }
+        content.moveTo(at);
+        if (at == end)
+            in.setstate(std::ios::eofbit);
+        if (stop == Stop::Failed)
+            in.setstate(std::ios::failbit);
+        return stop;
+    }
+
+    bool readInt(int& value)
+    {
+        std::size_t done = 0;
+        return readInts(&value, 1, done, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) ==
+               Stop::Done;
+    }
+
+    FormatText content;
+    std::istream in;
     const std::string& origin;
     int problems = 0;
 };
@@ -151,7 +302,7 @@ void Room::readFormat(std::istream& format, const std::string& origin)
     const int highestCode = readCells(reader);
     cellTypes.resize(static_cast<std::size_t>(highestCode) + 1);
     // A grid cut short has been reported; no record can follow it.
-    if (format.fail())
+    if (reader.in.fail())
         return;
     readCellTypes(reader, highestCode);
 }
@@ -160,7 +311,7 @@ bool Room::readSize(FormatReader& reader)
 {
     int rows = 0;
     int columns = 0;
-    if (!(reader.in >> rows >> columns)) {
+    if (!(reader.readInt(rows) && reader.readInt(columns))) {
         reader.report("the room size (height, width) is missing or not a number; the room is one solid cell");
         return false;
     }
@@ -183,23 +334,22 @@ int Room::readCells(FormatReader& reader)
 {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     cells.assign(count, 0);
-    int highestCode = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        int code = 0;
-        if (!(reader.in >> code)) {
+    for (std::size_t i = 0; i < count;) {
+        std::size_t done = 0;
+        const FormatReader::Stop stop = reader.readInts(cells.data() + i, count - i, done, 0, maxCellCode);
+        i += done;
+        if (stop == FormatReader::Stop::Failed) {
             reader.report("the grid ends or holds something that is not a number after " + text(i) + " of " +
                           text(count) + " cell codes; the other cells get code 0");
             break;
         }
-        if (code < 0 || code > maxCellCode) {
-            reader.report("cell code " + text(code) + " is outside 0.." + text(maxCellCode) + "; the cell gets code 0");
-            code = 0;
+        if (stop == FormatReader::Stop::OutOfRange) {
+            reader.report("cell code " + text(cells[i - 1]) + " is outside 0.." + text(maxCellCode) +
+                          "; the cell gets code 0");
+            cells[i - 1] = 0;
         }
-        cells[i] = code;
-        if (code > highestCode)
-            highestCode = code;
     }
-    return highestCode;
+    return cells.empty() ? 0 : std::max(0, *std::max_element(cells.begin(), cells.end()));
 }
 
 void Room::readCellTypes(FormatReader& reader, int highestCode)
@@ -209,7 +359,7 @@ void Room::readCellTypes(FormatReader& reader, int highestCode)
         int code = 0;
         int shape = 0;
         int actionCount = 0;
-        if (!(reader.in >> code >> shape >> actionCount)) {
+        if (!(reader.readInt(code) && reader.readInt(shape) && reader.readInt(actionCount))) {
             reader.report("cell type record " + text(record + 1) + " of " + text(needed) +
                           " is missing or not three numbers (code, shape, action count)");
             return;

@@ -185,6 +185,109 @@ Canvas drawDocumentType()
     return icon;
 }
 
+Canvas drawOilCan()
+{
+    Canvas icon(iconSize, iconSize);
+    // A round brass body, a long spout to the upper right and a handle on the left.
+    icon.fillEllipse(5, 14, 20, 18, Colour::Brass);
+    for (int y = 0; y < iconSize; ++y)
+        for (int x = 0; x < iconSize; ++x)
+            if (icon.at(x, y) == Colour::Brass && (x - 15) + (y - 23) > 9)
+                icon.put(x, y, Colour::BrassDark);
+    icon.fillEllipse(8, 17, 5, 6, Colour::Gold);
+    icon.put(9, 18, Colour::Cream);
+    icon.hline(6, 23, 28, Colour::RedDark);
+    icon.hline(7, 22, 29, Colour::RedDark);
+    icon.fillRect(12, 10, 6, 5, Colour::BrassDark);
+    icon.hline(12, 17, 10, Colour::Brass);
+    icon.fillRect(13, 8, 4, 2, Colour::Grey);
+    for (int i = 0; i < 12; ++i) {
+        icon.put(22 + i, 18 - i, Colour::Brass);
+        icon.put(22 + i, 19 - i, Colour::BrassDark);
+    }
+    icon.put(33, 5, Colour::Gold);
+    icon.frameEllipse(0, 15, 9, 12, Colour::BrassDark);
+    icon.frameEllipse(1, 16, 7, 10, Colour::Brass);
+    // A drop of oil at the spout's tip.
+    icon.fillRect(32, 8, 2, 3, Colour::Gold);
+    icon.outline(Colour::Ink);
+    return icon;
+}
+
+Canvas drawBrassCog()
+{
+    Canvas icon(iconSize, iconSize);
+    drawGear(icon, 17, 17, 13, 12, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Clear);
+    // Beak marks of the jackdaw.
+    icon.put(9, 20, Colour::BrassDark);
+    icon.put(10, 21, Colour::BrassDark);
+    icon.put(23, 11, Colour::BrassDark);
+    icon.put(13, 10, Colour::Cream);
+    return icon;
+}
+
+Canvas drawCoin()
+{
+    Canvas icon(iconSize, iconSize);
+    icon.fillEllipse(9, 6, 24, 24, Colour::BrassDark);
+    icon.fillEllipse(4, 4, 24, 24, Colour::Brass);
+    icon.fillEllipse(5, 5, 21, 21, Colour::Gold);
+    icon.frameEllipse(7, 7, 18, 18, Colour::Brass);
+    // A tiny pendulum struck on its face.
+    icon.hline(12, 20, 10, Colour::BrassDark);
+    icon.line(16, 10, 16, 19, Colour::BrassDark);
+    icon.fillEllipse(14, 18, 5, 5, Colour::BrassDark);
+    icon.put(9, 9, Colour::Cream);
+    icon.put(10, 8, Colour::Cream);
+    icon.outline(Colour::Ink);
+    return icon;
+}
+
+Canvas drawToolType()
+{
+    Canvas icon(iconSize, iconSize);
+    // A spanner and a screwdriver crossed.
+    for (int i = 0; i < 24; ++i) {
+        icon.fillRect(5 + i, 28 - i, 3, 3, Colour::Silver);
+        icon.put(5 + i, 28 - i, Colour::White);
+    }
+    icon.fillEllipse(24, 1, 10, 10, Colour::Silver);
+    icon.fillRect(28, 1, 3, 5, Colour::Clear);
+    icon.line(7, 5, 24, 22, Colour::Grey);
+    icon.line(8, 5, 25, 22, Colour::Silver);
+    icon.fillRect(22, 21, 8, 8, Colour::Red);
+    icon.fillRect(23, 22, 3, 3, Colour::Cream);
+    icon.outline(Colour::Ink);
+    return icon;
+}
+
+Canvas drawPartType()
+{
+    Canvas icon(iconSize, iconSize);
+    drawGear(icon, 13, 14, 10, 9, Colour::Silver, Colour::Grey, Colour::Slate, true, Colour::Clear);
+    drawGear(icon, 25, 25, 7, 8, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::Clear);
+    return icon;
+}
+
+Canvas drawMoneyType()
+{
+    Canvas icon(iconSize, iconSize);
+    // A little cloth purse with coins beside it.
+    icon.fillEllipse(6, 10, 20, 20, Colour::Red);
+    icon.fillEllipse(8, 12, 8, 8, Colour::Red);
+    icon.fillRect(11, 6, 10, 6, Colour::Red);
+    icon.hline(10, 21, 11, Colour::Gold);
+    icon.fillEllipse(9, 14, 4, 5, Colour::Cream);
+    for (int y = 12; y < 30; ++y)
+        for (int x = 6; x < 26; ++x)
+            if (icon.at(x, y) == Colour::Red && x + y > 40)
+                icon.put(x, y, Colour::RedDark);
+    icon.fillEllipse(24, 24, 9, 9, Colour::Gold);
+    icon.fillEllipse(26, 26, 4, 4, Colour::Brass);
+    icon.outline(Colour::Ink);
+    return icon;
+}
+
 Canvas drawUnknownItem()
 {
     Canvas icon(iconSize, iconSize);
@@ -210,6 +313,12 @@ bool drawItemPictures(const std::string& files)
     good = drawBrassKey().save(folder + "brass_key.png") && good;
     good = drawLibraryCard().save(folder + "library_card.png") && good;
     good = drawOldNote().save(folder + "old_note.png") && good;
+    good = drawOilCan().save(folder + "oil_can.png") && good;
+    good = drawBrassCog().save(folder + "brass_cog.png") && good;
+    good = drawCoin().save(folder + "coin.png") && good;
+    good = drawToolType().save(folder + "tool.png") && good;
+    good = drawPartType().save(folder + "part.png") && good;
+    good = drawMoneyType().save(folder + "money.png") && good;
     good = drawFoodType().save(folder + "food.png") && good;
     good = drawKeyType().save(folder + "key.png") && good;
     good = drawDocumentType().save(folder + "document.png") && good;

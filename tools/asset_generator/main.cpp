@@ -20,5 +20,8 @@ int main(int argc, char** argv)
     good = drawItemPictures(files) && good;
     good = drawClassroom(files) && good;
     good = drawHallway(files) && good;
+    good = drawLibrary(files) && good;
+    good = drawCourtyard(files) && good;
+    good = drawClockTower(files) && good;
     return good ? 0 : 1;
 }

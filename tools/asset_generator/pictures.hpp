@@ -9,3 +9,6 @@ bool drawCharacterPictures(const std::string& files);
 bool drawItemPictures(const std::string& files);
 bool drawClassroom(const std::string& files);
 bool drawHallway(const std::string& files);
+bool drawLibrary(const std::string& files);
+bool drawCourtyard(const std::string& files);
+bool drawClockTower(const std::string& files);

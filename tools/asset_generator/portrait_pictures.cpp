@@ -14,6 +14,9 @@ struct Person {
     Hair style;
     bool glasses;
     bool freckles;
+    bool strawHat = false;
+    bool moustache = false;
+    bool pearls = false;
 };
 
 void drawShoulders(Canvas& face, const Person& person)
@@ -144,6 +147,28 @@ Canvas drawPersonFrame(const Person& person, bool mouthOpen)
         face.fillRect(15, 26, 2, 4, Colour::Red);
         face.put(16, 29, Colour::RedDark);
     }
+    if (person.pearls)
+        for (int x = 10; x <= 21; x += 2)
+            face.put(x, 23 + (x > 12 && x < 19 ? 1 : 0) + (x > 14 && x < 17 ? 1 : 0), Colour::White);
+    if (person.moustache) {
+        // A bushy moustache under the nose; the open mouth still shows below it.
+        face.hline(12, 19, 18, person.hairLight);
+        face.hline(11, 20, 19 - (mouthOpen ? 1 : 0), person.hair);
+        face.put(11, 18, person.hair);
+        face.put(20, 18, person.hair);
+    }
+    if (person.strawHat) {
+        // A wide straw brim over the forehead and a crown with a red band.
+        face.fillEllipse(2, 5, 28, 8, Colour::Tan);
+        face.fillEllipse(4, 6, 24, 5, Colour::Parchment);
+        face.fillRect(9, 0, 14, 8, Colour::Parchment);
+        face.fillEllipse(9, -2, 14, 6, Colour::Parchment);
+        face.hline(9, 22, 6, Colour::Red);
+        face.hline(9, 22, 7, Colour::RedDark);
+        for (int x = 10; x < 22; x += 3)
+            face.vline(x, 1, 5, Colour::Tan);
+        face.hline(4, 27, 10, Colour::WoodLight);
+    }
     face.outline(Colour::Ink);
     return face;
 }
@@ -232,10 +257,23 @@ bool drawPortraits(const std::string& files)
                          Colour::Blue, Colour::SlateDark, Colour::White, Hair::Spiky, false, true};
     const Person anna = {Colour::Skin,  Colour::SkinShade, Colour::RedDark, Colour::Red,
                          Colour::Green, Colour::GreenDark, Colour::Cream,   Hair::Bun, true, false};
+    // Mrs. Vell, the librarian: silver bun, spectacles, plum cardigan and pearls.
+    Person librarian = {Colour::Skin, Colour::SkinShade, Colour::Silver, Colour::White,
+                        Colour::RedDark, Colour::Shadow, Colour::Cream, Hair::Bun, true, false};
+    librarian.pearls = true;
+    // Vasile, the gardener: straw hat, grey moustache, green work shirt.
+    Person gardener = {Colour::SkinShade, Colour::Wood, Colour::Grey, Colour::Silver,
+                       Colour::Green, Colour::GreenDark, Colour::Tan, Hair::Short, false, true};
+    gardener.strawHat = true;
+    gardener.moustache = true;
     const std::string folder = files + "characters/";
     bool good = savePortrait(folder + "player_face.png", drawPersonFrame(player, false), drawPersonFrame(player, true));
     good = savePortrait(folder + "milo_face.png", drawPersonFrame(milo, false), drawPersonFrame(milo, true)) && good;
     good = savePortrait(folder + "anna_face.png", drawPersonFrame(anna, false), drawPersonFrame(anna, true)) && good;
+    good = savePortrait(folder + "librarian_face.png", drawPersonFrame(librarian, false),
+                        drawPersonFrame(librarian, true)) && good;
+    good = savePortrait(folder + "gardener_face.png", drawPersonFrame(gardener, false),
+                        drawPersonFrame(gardener, true)) && good;
     good = savePortrait(folder + "pendulator_face.png", drawRobotFrame(false), drawRobotFrame(true)) && good;
     return good;
 }

@@ -115,6 +115,43 @@ TEST(SequenceParser, ReportsLinesOutsideTheFormatAndGoesOn)
     });
 }
 
+// A fuzzer's find: choices and conditions nested thirty thousand deep ran the
+// parser off the end of the stack. Past 64 levels a branch is left out and reported.
+TEST(SequenceParser, BranchesNestedBeyondAnyStoryAreLeftOutAndReported)
+{
+    const int levels = 30000;
+    Lines lines;
+    for (int i = 0; i < levels; ++i) {
+        const int below = 3 * (levels - i - 1) + 1;
+        if (i % 2 == 0) {
+            lines.push_back("> p");
+            lines.push_back("  1 " + std::to_string(below));
+            lines.push_back("  c");
+        } else {
+            lines.push_back(": var x 0");
+            lines.push_back("  " + std::to_string(below + 1));
+            lines.push_back("* step");
+        }
+    }
+    lines.push_back("* bottom");
+    CapturedStream errors(std::cerr);
+    CapturedStream trace(std::cout);
+    const BlockNode root = parseSequence(lines, 0, lines.size(), SequenceOrigin{"deep.txt", 1});
+    int depth = 0;
+    for (const BlockNode* block = &root; block && !block->children.empty();) {
+        const SequenceNode* last = block->children.back().get();
+        block = nullptr;
+        if (const auto* choice = dynamic_cast<const ChoiceNode*>(last); choice && !choice->branches.empty())
+            block = &choice->branches[0];
+        else if (const auto* condition = dynamic_cast<const ConditionNode*>(last); condition && !condition->branches.empty())
+            block = &condition->branches[0];
+        if (block && !block->children.empty())
+            ++depth;
+    }
+    EXPECT_EQ(depth, 64);
+    EXPECT_NE(errors.text().find("nested more than 64 deep"), std::string::npos) << errors.text().substr(0, 400);
+}
+
 TEST(SequenceParser, StaysInsideItsRangeAndNamesTheOriginLine)
 {
     const Lines lines{"* before", "> q", "  1 9", "  c", "* inside", "* outside"};

@@ -1,6 +1,7 @@
 #include "menu/menu_scene.hpp"
 
 #include "core/game.hpp"
+#include "dialogue/welcome_scs.hpp"
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,28 @@ TEST(MenuScene, DownFromContinueSkipsAGreyNewGame)
     MenuScene menu;
     menu.onKeyPressed(sf::Keyboard::Down);
     EXPECT_EQ(menu.buttonSet().selected, 2);
+}
+
+// Found by the soak under LeakSanitizer: two choices in one frame made two
+// scenes, and the second replaced (and so lost) the first. The first choice stands.
+TEST(MenuScene, TheFirstChoiceOfAFrameStands)
+{
+    TempGameDir dir;
+    dir.writeFile("Files/saves/saves.txt", savesFile(1));
+    Game game(Game::Headless{});
+    game.start(new MenuScene);
+    const auto key = [](sf::Keyboard::Key code) {
+        sf::Event event{};
+        event.type = sf::Event::KeyPressed;
+        event.key.code = code;
+        return event;
+    };
+    // New Game, then Continue, in the same frame.
+    game.frame({key(sf::Keyboard::Down), key(sf::Keyboard::Enter), key(sf::Keyboard::Up), key(sf::Keyboard::Enter)},
+               0.f);
+    ASSERT_EQ(game.stack().size(), 1u);
+    EXPECT_EQ(dynamic_cast<MenuScene*>(game.stack().back().get()), nullptr);
+    EXPECT_NE(dynamic_cast<WelcomeSCS*>(game.stack().back().get()), nullptr) << "New Game, chosen first, stands";
 }
 
 TEST(MenuScene, QuitEmptiesTheStackAndEndsTheGame)

@@ -12,11 +12,14 @@
 #include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -366,4 +369,63 @@ TEST_F(SaveGameTest, DeletedSaveIsNotRecreatedByWrite)
     EXPECT_FALSE(dir.exists("Files/saves/Alice"));
     EXPECT_TRUE(temporariesIn(dir).empty());
     EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "0\n");
+}
+
+namespace {
+// A scene that, when the thumbnail draws it, notes what the save list on disk says.
+class ListWatchingScene final : public Scene {
+public:
+    explicit ListWatchingScene(const TempGameDir& folder) : dir(folder) { inThumbnail = true; }
+    void draw(sf::RenderTarget&, sf::RenderStates) const override { seen.push_back(dir.readFile("Files/saves/saves.txt")); }
+    void update(float) override {}
+    void onResize(unsigned, unsigned) override {}
+
+    const TempGameDir& dir;
+    mutable std::vector<std::string> seen;
+};
+}
+
+// Found by the fault tests (a saving program killed at random moments): the list
+// named a new save before its files existed, so a crash in between left a listed
+// save that loaded as an empty game. The files come first now.
+TEST_F(SaveGameTest, ANewSaveIsListedOnlyOnceItsFilesAreWritten)
+{
+    Game game(Game::Headless{});
+    auto* watcher = new ListWatchingScene(dir);
+    game.start(watcher);
+    SaveGame created("Newcomer", false);
+    ASSERT_EQ(watcher->seen.size(), 1u) << "the thumbnail was drawn once";
+    EXPECT_EQ(watcher->seen[0].find("Newcomer"), std::string::npos) << "listed while its files were written";
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "1\nNewcomer\n");
+    EXPECT_TRUE(dir.exists("Files/saves/Newcomer/text.data"));
+}
+
+// Found by the fault tests: a disk that takes only part of the thumbnail (here a
+// file size limit) left a cut picture in the save, because the graphics library
+// does not check its writes. Such a write is refused: the old save stays whole.
+TEST_F(SaveGameTest, AThumbnailCutShortByTheDiskLeavesThePreviousSaveWhole)
+{
+    Game game(Game::Headless{});
+    game.start(new PaintScene(sf::Color(200, 60, 20), {0.f, 0.f, 800.f, 600.f}, true));
+    SaveGame save("Steady", false);
+    save.setNumber(1, "marker");
+    save.write();
+    const std::string oldPicture = dir.readFile("Files/saves/Steady/thumbnail.png");
+    save.setNumber(2, "marker");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    struct rlimit small = previous;
+    small.rlim_cur = 4096;   // the data files fit, the picture does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    save.write();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_TRUE(save.unsavedChanges);
+    EXPECT_EQ(dir.readFile("Files/saves/Steady/thumbnail.png"), oldPicture);
+    EXPECT_EQ(SaveGame("Steady", true).getNumber("marker"), 1);
+    EXPECT_NE(errors.text().find("thumbnail.png"), std::string::npos) << errors.text();
+    save.write();
+    EXPECT_EQ(SaveGame("Steady", true).getNumber("marker"), 2) << "saving works again";
 }

@@ -79,6 +79,25 @@ TEST(ConditionAction, ReadsOneChildPerOutcomeIncludingNestedBranches)
     EXPECT_EQ(nested->children[0]->lines, (std::vector<std::string>{"y", "= 2"}));
 }
 
+// A fuzzer's find: branch records nested a hundred thousand deep read themselves
+// off the end of the stack. Past 64 levels a branch is cut, reported, and reads no children.
+TEST(ConditionAction, BranchesNestedBeyondAnyStoryAreCutAndReported)
+{
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "1 b\nvar x 0\n";
+    CapturedStream errors(std::cerr);
+    std::istringstream in(nested);
+    std::unique_ptr<Action> top = readAction(in, "deep.txt");
+    int depth = 0;
+    for (Action* level = top.get(); auto* branch = dynamic_cast<ConditionAction*>(level);) {
+        ++depth;
+        level = branch->children.empty() ? nullptr : branch->children[0].get();
+    }
+    EXPECT_EQ(depth, 64);
+    EXPECT_NE(errors.text().find("nested more than 64 deep"), std::string::npos) << errors.text();
+}
+
 TEST(ConditionAction, TheActiveChildFollowsTheVariableFromUpdateToUpdate)
 {
     GameStateFixture state;

@@ -19,6 +19,9 @@ TEST(VariableAction, SetsAddsOrTakesAway)
     const Case cases[] = {
         {"-= 3", true, 10, 7},  {"= 3", true, 10, 3},   {"+= 3", false, 0, 3},   {"+= -4", true, 1, -3},
         {"-= -2", true, 5, 7},  {"*= 9", true, 5, 9},   {"  =   12  ", true, 1, 12},
+        // Taking away the lowest 32-bit number wraps around like any sum (a fuzzer's find:
+        // the amount's negation overflowed).
+        {"-= -2147483648", true, 5, -2147483643},
     };
     for (const Case& c : cases) {
         state.save->removeNumber("coins");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 using Log = std::vector<std::string>;
@@ -250,6 +251,47 @@ TEST(RoomFormat, MalformedFilesAreReportedAndNeverReadOutsideTheRoom)
         const std::string report = errors.text();
         EXPECT_EQ(report.rfind(c.reportStart, 0), 0u) << c.what << ": " << report;
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << c.what << ": one report, " << report;
+    }
+}
+
+// The grid is read straight from memory, for speed; it must take exactly the
+// numbers that formatted input (`>> int`) takes, and fail where it fails.
+TEST(RoomFormat, TheGridTakesNumbersExactlyAsFormattedInputDoes)
+{
+    const std::string grids[] = {
+        "+1 007 2",   "0\t1\v2",         "0\f1\r\n2",      "-0 +0 0",        "2147483648 0 0",
+        "- 1 2",      "1 2 x",           "1 -2147483648 0", "99999999999999999999 1 1", "1 2",
+        "1 2 3",      "0x1 0 0",         "1+ 2 0",          "\n\n 1 \n 2 \n 0",
+    };
+    for (const std::string& grid : grids) {
+        // What `>> int` reads: every number until the first failure; the other cells stay 0.
+        std::istringstream formatted(grid);
+        std::vector<int> expected(3, 0);
+        bool failed = false;
+        bool outsideCodes = false;
+        for (int& cell : expected) {
+            int code = 0;
+            if (!(formatted >> code)) {
+                failed = true;
+                break;
+            }
+            outsideCodes = outsideCodes || code < 0 || code > 65535;
+            cell = code < 0 || code > 65535 ? 0 : code;
+        }
+        const int highest = *std::max_element(expected.begin(), expected.end());
+        std::string records;
+        for (int code = 0; code <= highest; ++code)
+            records += std::to_string(code) + " 0 0\n";
+        CapturedStream errors(std::cerr);
+        // A grid whose reading fails is the whole text: nothing can follow it.
+        std::unique_ptr<Room> room = roomFromText("1 3\n" + grid + (failed ? "" : "\n" + records));
+        EXPECT_EQ(room->cells, expected) << '"' << grid << '"';
+        const std::string report = errors.text();
+        EXPECT_EQ(report.find("the grid ends or holds something that is not a number") != std::string::npos, failed)
+            << '"' << grid << "\": " << report;
+        EXPECT_EQ(report.find("is outside 0..65535") != std::string::npos, outsideCodes) << '"' << grid << "\": " << report;
+        if (!failed && !outsideCodes)
+            EXPECT_EQ(report, "") << '"' << grid << '"';
     }
 }
 

@@ -1,0 +1,835 @@
+// Measures how fast the game is, each figure beside a baseline measured in the
+// same run, so the ratios hold on any machine:
+//   frames   - an empty frame, a frame with one full-screen sprite, and the walking
+//              scene in the largest shipped room and in generated stress rooms;
+//   loading  - a stress room's format.txt against a plain scan of its integers, a
+//              10,000-line sequence against a plain split into lines, and start-up to
+//              the first main-menu frame (five saves listed) against a bare window;
+//   saving   - SaveGame::write() against encoding the same 800 x 600 PNG alone;
+//   memory   - resident size while walking, and its growth over 500 room changes
+//              and 500 dialogue boxes.
+// Runs under a (virtual) display. Usage:
+//   game_bench [--work=DIR] [--summary=FILE] [--quick] [Google Benchmark flags]
+// --work is where the bench lays out its game folder (default: ./bench-work beside
+// the current directory); --summary writes "key<TAB>value" lines for the report.
+#include "stress_room.hpp"
+
+#include "core/game.hpp"
+#include "core/keyboard.hpp"
+#include "core/start_up.hpp"
+#include "dialogue/sequence_parser.hpp"
+#include "dialogue/speech_box_scene.hpp"
+#include "menu/menu_scene.hpp"
+#include "save/save_game.hpp"
+#include "save/save_list.hpp"
+#include "scene/scene.hpp"
+#include "world/room.hpp"
+#include "world/walking_scene.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float frameDt = 1.f / 60.f;
+const char* const shippedRoom = "quorvin_courtyard";   // the largest shipped room (18 x 12 cells)
+const sf::Vector2f shippedWalkStart(12.5f, 5.f);
+const StressRoom stressRooms[] = {{256, 300, 100}, {1024, 300, 100}};
+
+fs::path workDir;
+std::string selfPath;
+
+// ---- the game folder the bench plays in -------------------------------------------------
+
+// Files/ of the built game linked in, the shipped rooms beside the generated ones,
+// and an empty Files/saves/.
+void layOutGameFolder()
+{
+    const fs::path built = fs::path(QP_GAME_DIR) / "Files";
+    const fs::path files = workDir / "Files";
+    fs::create_directories(files / "rooms");
+    for (const char* folder : {"global", "items", "characters", "other", "sequences"}) {
+        std::error_code ignored;
+        fs::remove(files / folder, ignored);
+        fs::create_directory_symlink(built / folder, files / folder);
+    }
+    for (const fs::directory_entry& room : fs::directory_iterator(built / "rooms")) {
+        const fs::path link = files / "rooms" / room.path().filename();
+        std::error_code ignored;
+        fs::remove(link, ignored);
+        fs::create_directory_symlink(room.path(), link);
+    }
+    fs::remove_all(files / "saves");
+    fs::create_directories(files / "saves");
+    for (const StressRoom& room : stressRooms)
+        if (!room.writeTo((files / "rooms" / room.id()).string()))
+            std::cerr << "bench: could not write the stress room " << room.id() << "\n";
+}
+
+// ---- seams -------------------------------------------------------------------------------
+
+// The keys a walk holds: a square, a quarter of it every 45 frames, so the camera keeps moving.
+class WalkKeys {
+public:
+    WalkKeys()
+    {
+        Keyboard::setSource([this](sf::Keyboard::Key key) { return key == heldKey; });
+    }
+    ~WalkKeys() { Keyboard::setSource({}); }
+    void step()
+    {
+        static const sf::Keyboard::Key square[4] = {sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Left,
+                                                     sf::Keyboard::Up};
+        heldKey = square[(frame++ / 45) % 4];
+    }
+
+private:
+    sf::Keyboard::Key heldKey = sf::Keyboard::Unknown;
+    long frame = 0;
+};
+
+// A scene that does nothing: the first scene of the headless Game the actions talk to.
+class IdleScene final : public Scene {
+public:
+    void draw(sf::RenderTarget&, sf::RenderStates) const override {}
+    void update(float) override {}
+    void onResize(unsigned, unsigned) override {}
+};
+
+sf::RenderWindow& window()
+{
+    static sf::RenderWindow* shared = [] {
+        auto* made = new sf::RenderWindow(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2");
+        made->setActive(true);
+        return made;
+    }();
+    return *shared;
+}
+
+Game& headlessGame()
+{
+    static Game* game = [] {
+        auto* made = new Game(Game::Headless{});
+        made->start(new IdleScene);
+        return made;
+    }();
+    theGame = game;
+    return *game;
+}
+
+// A save in memory that places the player at (x, y) when the next walking scene is built.
+void placePlayer(float x, float y)
+{
+    if (!currentSave)
+        currentSave = new SaveGame("bench", true);
+    currentSave->setNumber(static_cast<std::int32_t>(x * 100.f), "current_player_x");
+    currentSave->setNumber(static_cast<std::int32_t>(y * 100.f), "current_player_y");
+    currentSave->setNumber(0, "current_player_rot");
+    currentSave->setNumber(1, "coords_from_save");
+}
+
+void drawFrame(const Scene& scene)
+{
+    sf::RenderWindow& target = window();
+    target.clear(sf::Color::Black);
+    target.draw(scene, sf::RenderStates(scene.transform));
+    target.display();
+}
+
+std::string readWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+// ---- pairs --------------------------------------------------------------------------------
+
+using Seconds = std::chrono::duration<double>;
+
+// Times the figure and its baseline in turns, one of each per iteration (the
+// order swapped every other time), so both meet the same load of the machine.
+// The benchmark's own time is the figure's; the baseline and the ratio of the
+// two totals are reported beside it as counters.
+template <class Figure, class Baseline>
+void paired(benchmark::State& state, Figure&& figure, Baseline&& baseline)
+{
+    double figureTotal = 0.0;
+    double baselineTotal = 0.0;
+    long turn = 0;
+    for (auto _ : state) {
+        const auto timed = [](auto&& work) {
+            const auto begin = std::chrono::steady_clock::now();
+            work();
+            return Seconds(std::chrono::steady_clock::now() - begin).count();
+        };
+        double figureTime = 0.0;
+        if (turn++ % 2 == 0) {
+            baselineTotal += timed(baseline);
+            figureTime = timed(figure);
+        } else {
+            figureTime = timed(figure);
+            baselineTotal += timed(baseline);
+        }
+        figureTotal += figureTime;
+        state.SetIterationTime(figureTime);
+    }
+    if (state.iterations() > 0 && baselineTotal > 0.0) {
+        state.counters["baseline_ms"] = baselineTotal / static_cast<double>(state.iterations()) * 1000.0;
+        state.counters["ratio"] = figureTotal / baselineTotal;
+    }
+}
+
+// ---- frames ------------------------------------------------------------------------------
+
+void emptyFrame(benchmark::State& state)
+{
+    sf::RenderWindow& target = window();
+    for (auto _ : state) {
+        target.clear(sf::Color::Black);
+        target.display();
+    }
+}
+
+// A frame that draws one picture over the whole window, at the room pictures' scale.
+class OneSpriteFrame {
+public:
+    OneSpriteFrame()
+    {
+        sf::Image image;
+        image.create(200, 150, sf::Color(90, 120, 80));
+        for (unsigned x = 0; x < 200; x += 16)
+            for (unsigned y = 0; y < 150; ++y)
+                image.setPixel(x, y, sf::Color(40, 60, 40));
+        texture.loadFromImage(image);
+        sprite.setTexture(texture);
+        sprite.setScale(4.f, 4.f);
+    }
+    void operator()()
+    {
+        sf::RenderWindow& target = window();
+        target.clear(sf::Color::Black);
+        target.draw(sprite);
+        target.display();
+    }
+
+private:
+    sf::Texture texture;
+    sf::Sprite sprite;
+};
+
+void oneSpriteFrame(benchmark::State& state)
+{
+    OneSpriteFrame frame;
+    for (auto _ : state)
+        frame();
+}
+
+void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
+{
+    headlessGame();
+    placePlayer(start.x, start.y);
+    WalkingScene scene(roomId);
+    scene.onResize(800, 600);
+    WalkKeys keys;
+    OneSpriteFrame baseline;
+    paired(
+        state,
+        [&] {
+            keys.step();
+            scene.update(frameDt);
+            drawFrame(scene);
+        },
+        baseline);
+}
+
+// ---- loading -----------------------------------------------------------------------------
+
+fs::path formatPath(const StressRoom& room)
+{
+    return workDir / "Files" / "rooms" / room.id() / "format.txt";
+}
+
+void readRoomFile(const std::string& path, const std::string& id)
+{
+    std::ifstream in(path, std::ios::binary);
+    Room read(id, in, path);
+    benchmark::DoNotOptimize(read.cells.data());
+}
+
+// The plain scan: the file's bytes read whole, every integer in it taken with from_chars.
+void scanIntegers(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    long long sum = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        if ((*p >= '0' && *p <= '9') || *p == '-') {
+            int value = 0;
+            const std::from_chars_result result = std::from_chars(p, end, value);
+            sum += value;
+            p = result.ptr == p ? p + 1 : result.ptr;
+        } else {
+            ++p;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void readRoom(benchmark::State& state, StressRoom room)
+{
+    const std::string path = formatPath(room).string();
+    paired(state, [&] { readRoomFile(path, room.id()); }, [&] { scanIntegers(path); });
+}
+
+// 10,000 lines of dialogue: the interaction records of every shipped room and the
+// opening sequence, repeated. Every entry kind of the grammar occurs in them.
+std::string sequenceText()
+{
+    static const std::string text = [] {
+        std::string shipped = readWholeFile(fs::path(QP_GAME_DIR) / "Files" / "sequences" / "welcome.txt");
+        if (!shipped.empty() && shipped.back() != '\n')
+            shipped += '\n';
+        for (const fs::directory_entry& room : fs::directory_iterator(fs::path(QP_GAME_DIR) / "Files" / "rooms")) {
+            std::istringstream in(readWholeFile(room.path() / "format.txt"));
+            std::string line;
+            // An interaction record: "<count> a ..." followed by its lines.
+            while (std::getline(in, line)) {
+                std::istringstream head(line);
+                int count = 0;
+                std::string type;
+                if (head >> count >> type && type == "a" && count > 0) {
+                    for (int i = 0; i < count && std::getline(in, line); ++i)
+                        shipped += line + "\n";
+                }
+            }
+        }
+        // Whole copies only, so every entry is complete; plain texts fill up the rest.
+        const long shippedLines = std::count(shipped.begin(), shipped.end(), '\n');
+        std::string result;
+        long lines = 0;
+        while (lines + shippedLines <= 10000) {
+            result += shipped;
+            lines += shippedLines;
+        }
+        while (lines < 10000) {
+            result += "* Line " + std::to_string(lines) + " of the long sequence.\n";
+            ++lines;
+        }
+        return result;
+    }();
+    return text;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The parser writes a trace of branch sizes to standard output: it goes nowhere here.
+class QuietOutput {
+public:
+    QuietOutput() : previous(std::cout.rdbuf(sink.rdbuf())) {}
+    ~QuietOutput() { std::cout.rdbuf(previous); }
+
+private:
+    std::ofstream sink{"/dev/null"};
+    std::streambuf* previous;
+};
+
+void parseSequenceLines(benchmark::State& state)
+{
+    const std::string& text = sequenceText();
+    const std::vector<std::string> lines = splitLines(text);
+    QuietOutput quiet;
+    paired(
+        state,
+        [&] {
+            BlockNode root = parseSequence(lines, 0, lines.size());
+            benchmark::DoNotOptimize(root.children.data());
+        },
+        [&] {
+            std::vector<std::string> split = splitLines(text);
+            benchmark::DoNotOptimize(split.data());
+        });
+}
+
+// Start-up is timed from outside: the bench starts itself as a child that does
+// one thing and ends at once.
+double runChild(const std::string& probe)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nothing = ::open("/dev/null", O_RDWR);
+        dup2(nothing, 0);
+        dup2(nothing, 1);
+        dup2(nothing, 2);
+        execl(selfPath.c_str(), selfPath.c_str(), ("--probe=" + probe).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::cerr << "bench: the " << probe << " probe failed\n";
+    return std::chrono::duration<double>(end - begin).count();
+}
+
+void startUpToMenu(benchmark::State& state)
+{
+    paired(state, [] { runChild("menu"); }, [] { runChild("bare"); });
+}
+
+int probe(const std::string& what)
+{
+    if (what == "bare") {
+        sf::RenderWindow bare(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2");
+        bare.clear(sf::Color::Black);
+        bare.display();
+        std::_Exit(0);
+    }
+    if (what == "menu") {
+        startUp();
+        Game game;
+        game.start(new MenuScene);
+        game.frame({}, 0.f);
+        std::_Exit(saveNames.size() == 5 ? 0 : 3);
+    }
+    return 2;
+}
+
+// Five saves listed, so the menu's start-up reads five summaries and thumbnails.
+void makeFiveSaves()
+{
+    headlessGame();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "bench" + std::to_string(i);
+        if (isAcceptableSaveName(name)) {
+            SaveGame made(name, false);
+        }
+    }
+}
+
+// ---- saving ------------------------------------------------------------------------------
+
+struct SaveWorld {
+    SaveWorld()
+    {
+        Game& game = headlessGame();
+        placePlayer(shippedWalkStart.x, shippedWalkStart.y);
+        game.pendingScene = new WalkingScene(shippedRoom);
+        game.frame({}, frameDt);
+        if (!save && isAcceptableSaveName("bench_write"))
+            save = new SaveGame("bench_write", false);
+    }
+    ~SaveWorld()
+    {
+        theGame->removeTop = true;
+        theGame->frame({}, 0.f);
+    }
+    static SaveGame* save;
+};
+SaveGame* SaveWorld::save = nullptr;
+
+void writeSave(benchmark::State& state)
+{
+    SaveWorld world;
+    SaveGame* previous = currentSave;
+    currentSave = SaveWorld::save;
+    SaveWorld::save->write();
+    sf::Image thumbnail;
+    if (!thumbnail.loadFromFile("Files/saves/bench_write/thumbnail.png"))
+        thumbnail.create(800, 600, sf::Color::Black);
+    const std::string alone = "Files/saves/encode_alone.png";
+    paired(state, [] { SaveWorld::save->write(); }, [&] { benchmark::DoNotOptimize(thumbnail.saveToFile(alone)); });
+    currentSave = previous;
+}
+
+// ---- the report --------------------------------------------------------------------------
+
+// Per benchmark: its time per iteration and, for pairs, the baseline's time and
+// the ratio, all in milliseconds; the median of the repetitions where there are several.
+class CollectingReporter final : public benchmark::ConsoleReporter {
+public:
+    struct Figure {
+        double ms = 0.0;
+        double baselineMs = 0.0;
+        double ratio = 0.0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.iterations == 0 && run.run_type != Run::RT_Aggregate)
+                continue;
+            Figure figure;
+            figure.ms = run.GetAdjustedRealTime() * timeUnitToMs(run.time_unit);
+            const auto counter = [&run](const char* name) {
+                const auto found = run.counters.find(name);
+                return found == run.counters.end() ? 0.0 : static_cast<double>(found->second.value);
+            };
+            figure.baselineMs = counter("baseline_ms");
+            figure.ratio = counter("ratio");
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    medians[name] = figure;
+            } else {
+                singles[name] = figure;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    Figure figure(const std::string& name) const
+    {
+        const auto median = medians.find(name);
+        if (median != medians.end())
+            return median->second;
+        const auto single = singles.find(name);
+        return single == singles.end() ? Figure{} : single->second;
+    }
+
+private:
+    static double timeUnitToMs(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kSecond: return 1e3;
+        default: return 1.0;
+        }
+    }
+
+    std::map<std::string, Figure> medians;
+    std::map<std::string, Figure> singles;
+};
+
+struct Summary {
+    std::vector<std::pair<std::string, std::string>> values;
+    void add(const std::string& key, double value)
+    {
+        std::ostringstream text;
+        text << std::setprecision(6) << value;
+        values.emplace_back(key, text.str());
+    }
+    void add(const std::string& key, const std::string& value) { values.emplace_back(key, value); }
+};
+
+std::string fixed(double value, int digits)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(digits) << value;
+    return text.str();
+}
+
+// One line of the printed table: the figure, its baseline, the ratio and the goal.
+void printRatio(Summary& summary, const std::string& key, const std::string& label,
+                const CollectingReporter::Figure& figure, const std::string& baselineLabel, double goal)
+{
+    std::cout << std::left << std::setw(42) << label << std::right << std::setw(10) << fixed(figure.ms, 3) << " ms   "
+              << std::left << std::setw(28) << baselineLabel << std::right << std::setw(10)
+              << fixed(figure.baselineMs, 3) << " ms  " << std::setw(7) << fixed(figure.ratio, 2) << "x";
+    if (goal > 0.0)
+        std::cout << "   goal <= " << fixed(goal, 1) << "x  " << (figure.ratio <= goal ? "met" : "NOT MET");
+    std::cout << "\n";
+    summary.add(key + ".ms", figure.ms);
+    summary.add(key + ".baseline_ms", figure.baselineMs);
+    summary.add(key + ".ratio", figure.ratio);
+    if (goal > 0.0)
+        summary.add(key + ".goal", goal);
+}
+
+// ---- memory ------------------------------------------------------------------------------
+
+long walkAndMeasure(const std::string& roomId, sf::Vector2f start, int frames)
+{
+    headlessGame();
+    placePlayer(start.x, start.y);
+    WalkingScene scene(roomId);
+    scene.onResize(800, 600);
+    WalkKeys keys;
+    for (int i = 0; i < frames; ++i) {
+        keys.step();
+        scene.update(frameDt);
+        drawFrame(scene);
+    }
+    return residentBytes();
+}
+
+struct Growth {
+    long residentBefore = 0;
+    long residentAfter = 0;
+    long heapBefore = 0;
+    long heapAfter = 0;
+};
+
+const char* const roomCycle[] = {"quorvin_classroom", "quorvin_hallway", "quorvin_library", "quorvin_courtyard",
+                                 "quorvin_clock_tower"};
+
+Growth roomChanges(int warmUp, int changes)
+{
+    Game game(Game::Headless{});
+    placePlayer(5.f, 5.f);
+    game.start(new WalkingScene(roomCycle[0]));
+    Growth growth;
+    for (int i = 1; i <= warmUp + changes; ++i) {
+        if (i == warmUp + 1) {
+            growth.residentBefore = residentBytes();
+            growth.heapBefore = heapInUse();
+        }
+        placePlayer(5.f, 5.f);
+        game.pendingScene = new WalkingScene(roomCycle[static_cast<std::size_t>(i) % std::size(roomCycle)]);
+        game.removeTop = true;
+        game.frame({}, frameDt);
+        game.frame({}, frameDt);
+    }
+    growth.residentAfter = residentBytes();
+    growth.heapAfter = heapInUse();
+    return growth;
+}
+
+// A box with every kind of entry: texts, a choice, a condition and an action.
+const std::vector<std::string> benchDialogue = {
+    "# FACE anna",   "* Hello there, $save_name !", "> Tea or coffee?", "  2 1 1", "  Tea", "  Coffee",
+    "* Tea it is.",  "* Coffee it is.",             ": var bench_visits 0 1-100000", "  1 1", "* First visit.",
+    "* Welcome back.", "/ 2 v",                     "bench_visits",     "+= 1",     "# FACE NONE",
+};
+
+Growth dialogueBoxes(int warmUp, int boxes)
+{
+    Game game(Game::Headless{});
+    game.start(new IdleScene);
+    bool confirm = false;
+    Keyboard::setSource([&confirm](sf::Keyboard::Key key) {
+        return key == sf::Keyboard::X || ((key == sf::Keyboard::Z) && confirm);
+    });
+    Growth growth;
+    for (int i = 1; i <= warmUp + boxes; ++i) {
+        if (i == warmUp + 1) {
+            growth.residentBefore = residentBytes();
+            growth.heapBefore = heapInUse();
+        }
+        game.pendingScene = new SpeechBoxScene(benchDialogue);
+        game.frame({}, frameDt);
+        for (int frame = 0; frame < 5000 && game.stack().size() > 1; ++frame) {
+            confirm = frame % 2 == 0;
+            game.frame({}, frameDt);
+        }
+        if (game.stack().size() > 1) {
+            game.removeTop = true;
+            game.frame({}, frameDt);
+        }
+    }
+    Keyboard::setSource({});
+    growth.residentAfter = residentBytes();
+    growth.heapAfter = heapInUse();
+    return growth;
+}
+
+std::string kib(long bytes)
+{
+    return fixed(static_cast<double>(bytes) / 1024.0, 0) + " KiB";
+}
+
+void measureMemory(Summary& summary, bool quick)
+{
+    const int count = quick ? 100 : 500;
+    std::vector<std::pair<std::string, long>> walking;
+    Growth rooms;
+    Growth boxes;
+    {
+        QuietOutput quiet;   // the dialogue's condition trace
+        walking.emplace_back(shippedRoom, walkAndMeasure(shippedRoom, shippedWalkStart, 300));
+        for (const StressRoom& room : stressRooms)
+            walking.emplace_back(room.id(), walkAndMeasure(room.id(), {stressWalkX, stressWalkY}, 300));
+        rooms = roomChanges(20, count);
+        boxes = dialogueBoxes(20, count);
+    }
+    std::cout << "\nMemory\n";
+    for (const auto& [room, resident] : walking) {
+        std::cout << "resident while walking in " << room << ": " << kib(resident) << "\n";
+        summary.add("memory.walking_resident_kib." + room, static_cast<double>(resident) / 1024.0);
+    }
+    const auto report = [&summary, count](const std::string& key, const std::string& what, const Growth& growth) {
+        std::cout << what << ": resident " << kib(growth.residentBefore) << " -> " << kib(growth.residentAfter)
+                  << " (" << kib(growth.residentAfter - growth.residentBefore) << "), heap in use "
+                  << kib(growth.heapBefore) << " -> " << kib(growth.heapAfter) << " ("
+                  << kib(growth.heapAfter - growth.heapBefore) << ")\n";
+        summary.add(key + ".count", static_cast<double>(count));
+        summary.add(key + ".resident_growth_kib",
+                    static_cast<double>(growth.residentAfter - growth.residentBefore) / 1024.0);
+        summary.add(key + ".heap_growth_kib", static_cast<double>(growth.heapAfter - growth.heapBefore) / 1024.0);
+    };
+    report("memory.room_changes", std::to_string(count) + " room changes (after 20 to warm up)", rooms);
+    report("memory.dialogue_boxes", std::to_string(count) + " dialogue boxes (after 20 to warm up)", boxes);
+}
+
+std::string machineText()
+{
+    std::string cpu = "unknown processor";
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0) {
+            cpu = line.substr(line.find(':') + 2);
+            break;
+        }
+    struct utsname name {};
+    uname(&name);
+    std::ostringstream text;
+    text << cpu << ", " << std::thread::hardware_concurrency() << " cores, " << name.sysname << " " << name.release;
+    return text.str();
+}
+
+void registerBenchmarks(bool quick)
+{
+    const int repetitions = quick ? 1 : 3;
+    const auto timed = [repetitions](benchmark::internal::Benchmark* b, double minTime) {
+        b->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(repetitions);
+    };
+    timed(benchmark::RegisterBenchmark("frame/empty", emptyFrame)->UseRealTime(), 0.5);
+    timed(benchmark::RegisterBenchmark("frame/one_sprite", oneSpriteFrame)->UseRealTime(), 0.5);
+    timed(benchmark::RegisterBenchmark("frame/walking/shipped", walkingFrame, std::string(shippedRoom),
+                                       shippedWalkStart)->UseManualTime(), 0.5);
+    for (const StressRoom& room : stressRooms)
+        timed(benchmark::RegisterBenchmark(("frame/walking/" + room.id()).c_str(), walkingFrame, room.id(),
+                                           sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(), 0.5);
+    for (const StressRoom& room : stressRooms)
+        timed(benchmark::RegisterBenchmark(("load/room/" + room.id()).c_str(), readRoom, room)->UseManualTime(), 0.5);
+    timed(benchmark::RegisterBenchmark("load/sequence", parseSequenceLines)->UseManualTime(), 0.5);
+    benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
+    timed(benchmark::RegisterBenchmark("save/write", writeSave)->UseManualTime(), 1.0);
+}
+
+void report(const CollectingReporter& runs, Summary& summary)
+{
+    std::cout << "\nRatios (each figure timed in turns with its baseline, in the same run)\n";
+    const double empty = runs.figure("frame/empty").ms;
+    const double sprite = runs.figure("frame/one_sprite").ms;
+    summary.add("frame.empty.ms", empty);
+    summary.add("frame.one_sprite.ms", sprite);
+    std::cout << std::left << std::setw(42) << "empty frame (clear, display)" << std::right << std::setw(10)
+              << fixed(empty, 3) << " ms\n";
+    std::cout << std::left << std::setw(42) << "one full-screen sprite" << std::right << std::setw(10)
+              << fixed(sprite, 3) << " ms\n";
+    printRatio(summary, "frame.shipped", std::string("walking frame, ") + shippedRoom,
+               runs.figure("frame/walking/shipped"), "one-sprite frame", 1.5);
+    for (const StressRoom& room : stressRooms)
+        printRatio(summary, "frame." + room.id(), "walking frame, " + room.id(),
+                   runs.figure("frame/walking/" + room.id()), "one-sprite frame", 2.0);
+    for (const StressRoom& room : stressRooms)
+        printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(), runs.figure("load/room/" + room.id()),
+                   "from_chars scan", 2.0);
+    printRatio(summary, "load.sequence", "parse a 10,000-line sequence", runs.figure("load/sequence"),
+               "split into lines", 2.0);
+    printRatio(summary, "start.menu", "start-up to the menu, five saves", runs.figure("start/menu_with_five_saves"),
+               "bare window, one frame", 0.0);
+    printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "encode the 800x600 PNG", 0.0);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    selfPath = fs::canonical("/proc/self/exe").string();
+    std::string summaryPath;
+    bool quick = false;
+    workDir = fs::current_path() / "bench-work";
+    std::vector<char*> passed;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--probe=", 0) == 0)
+            return probe(arg.substr(8));
+        if (arg.rfind("--work=", 0) == 0)
+            workDir = fs::absolute(arg.substr(7));
+        else if (arg.rfind("--summary=", 0) == 0)
+            summaryPath = arg.substr(10);
+        else if (arg == "--quick")
+            quick = true;
+        else
+            passed.push_back(argv[i]);
+    }
+    int passedCount = static_cast<int>(passed.size());
+    benchmark::Initialize(&passedCount, passed.data());
+
+    fs::create_directories(workDir);
+    workDir = fs::canonical(workDir);
+    std::cerr << "bench: laying out the game folder in " << workDir << "\n";
+    layOutGameFolder();
+    fs::current_path(workDir);
+    window();
+    makeFiveSaves();
+
+    Summary summary;
+    summary.add("machine", machineText());
+    registerBenchmarks(quick);
+    CollectingReporter runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    report(runs, summary);
+    measureMemory(summary, quick);
+
+    if (!summaryPath.empty()) {
+        std::ofstream out(summaryPath, std::ios::trunc);
+        for (const auto& [key, value] : summary.values)
+            out << key << '\t' << value << '\n';
+    }
+    std::cout.flush();
+    std::_Exit(0);   // the scenes and the window of the run need no orderly teardown
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Proves the game sturdy, in about ten minutes on two cores:
+#   1. fuzzing: every reader under libFuzzer with ASan and UBSan (scripts/fuzz.sh),
+#      a short fixed time per target;
+#   2. the soak: 20,000 frames of seeded random play through every scene, with the
+#      console fed lines on its own thread, built with ASan and UBSan (leaks checked);
+#   3. the fault tests: saves refused by a read-only, full or size-limited folder,
+#      and a saving program killed at random moments.
+# Prints the totals of each and exits non-zero on any finding.
+#   scripts/robustness.sh [--record]     --record also writes the totals into BENCHMARKS.md
+# QP_FUZZ_SECONDS (default 15), QP_SOAK_FRAMES (default 20000) and QP_KILLS
+# (default 25) change the amounts; QP_SANITIZE_BUILD names the sanitize build
+# folder (default build/sanitize, the one the test command builds).
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+record=0
+[ "${1:-}" = "--record" ] && record=1
+fuzz_seconds="${QP_FUZZ_SECONDS:-15}"
+soak_frames="${QP_SOAK_FRAMES:-20000}"
+kills="${QP_KILLS:-25}"
+logs="$root/build/robustness-logs"
+mkdir -p "$logs"
+status=0
+started=$(date +%s)
+
+echo "== fuzzing (${fuzz_seconds} s per target)"
+bash scripts/fuzz.sh "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"
+[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+
+# The soak and the fault tests are built with the sanitizers in the test
+# command's sanitize build (the build is shared, so this adds only three programs).
+echo "== building the soak and fault programs (sanitize build)"
+sanitize="$root/${QP_SANITIZE_BUILD:-build/sanitize}"
+cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_SANITIZE=ON >/dev/null || exit 1
+cmake --build "$sanitize" -j2 --target soak faults save_loop >"$logs/build.log" 2>&1 || {
+    tail -n 30 "$logs/build.log"
+    exit 1
+}
+
+source "$root/scripts/virtual_display.sh"
+start_virtual_display || exit 1
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/fuzz/leaks.supp:print_suppressions=0"
+
+echo "== soak ($soak_frames frames)"
+(cd "$sanitize/game" && ../soak --frames="$soak_frames" --seed=20240307) 2>&1 | tee "$logs/soak.log"
+[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+
+echo "== fault tests ($kills kills)"
+(cd "$sanitize/game" && ../faults --kills="$kills" --seed=20240307) 2>&1 | tee "$logs/faults.log"
+[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+
+# The totals, one line each, and in BENCHMARKS.md on request.
+value() { grep -oE "$1" "$2" | tail -1 | grep -oE '[0-9]+' | head -1; }
+fuzz_inputs=$(value 'fuzz: [0-9]+ inputs tried in total' "$logs/fuzz.log")
+frames=$(value 'soak: frames run [0-9]+' "$logs/soak.log")
+console=$(value 'console lines answered in order [0-9]+' "$logs/soak.log")
+soak_saves=$(value 'verified [0-9]+' "$logs/soak.log")
+faults=$(value 'faults injected [0-9]+' "$logs/faults.log")
+fault_saves=$(value 'saves verified [0-9]+' "$logs/faults.log")
+seconds=$(( $(date +%s) - started ))
+totals="$logs/totals.tsv"
+{
+    printf 'fuzzing: inputs tried (6 targets, %s s each, bad variants included)\t%s\n' "$fuzz_seconds" "${fuzz_inputs:-0}"
+    printf 'soak: frames run\t%s\n' "${frames:-0}"
+    printf 'soak: console lines answered in order\t%s\n' "${console:-0}"
+    printf 'soak: saves verified\t%s\n' "${soak_saves:-0}"
+    printf 'faults: faults injected\t%s\n' "${faults:-0}"
+    printf 'faults: saves verified\t%s\n' "${fault_saves:-0}"
+    printf 'findings\t%s\n' "$([ $status -eq 0 ] && echo none || echo 'see build/robustness-logs')"
+    printf 'whole run\t%s s\n' "$seconds"
+} >"$totals"
+echo "== totals"
+sed 's/\t/: /' "$totals"
+if [ $record -eq 1 ]; then
+    python3 "$root/bench/write_report.py" --robustness "$totals" "$root"
+fi
+if [ $status -eq 0 ]; then
+    echo "robustness: 1 passed, 0 failed"
+else
+    echo "robustness: 0 passed, 1 failed"
+fi
+exit $status
