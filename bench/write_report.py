@@ -58,8 +58,9 @@ def bench_section(values):
     today = datetime.date.today().isoformat()
     lines = [
         f"Measured {today} on: {values.get('machine', 'unknown')}, under Xvfb with Mesa's llvmpipe "
-        "(software rendering). Times are medians of three repetitions of Google Benchmark's timing loop; every "
-        "ratio is taken against a baseline measured in the same run.",
+        "(software rendering), on a machine shared with other work. Each figure and its baseline are timed in "
+        "turns in one benchmark; times and ratios are the medians of three repetitions (each ratio taken within "
+        "its repetition, so it need not equal the quotient of the two median times).",
         "",
         "| Figure | Time | Baseline (same run) | Baseline time | Ratio | Goal |",
         "|---|---|---|---|---|---|",
@@ -77,21 +78,23 @@ def bench_section(values):
         ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files)",
                   "encode the same 800 x 600 PNG"),
         "",
-        "Memory (resident set size of the bench process, and the heap in use from `mallinfo2`):",
+        "Memory: the resident set size of the whole bench process after 300 walking frames in each room "
+        "(the rooms are walked in this order, each after the benchmarks and the ones before it), and the growth "
+        "of resident size and of the heap in use (`mallinfo2`) over the room changes and dialogue boxes:",
         "",
         "| What | Figure |",
         "|---|---|",
     ]
-    for key in sorted(values):
+    for key in values:
         if key.startswith("memory.walking_resident_kib."):
             room = key.rsplit(".", 1)[1]
             lines.append(f"| resident while walking in {room} | {number(values, key) / 1024:.1f} MiB |")
     for key, what in (("memory.room_changes", "room changes"), ("memory.dialogue_boxes", "dialogue boxes")):
         count = int(number(values, key + ".count"))
-        lines.append(f"| growth over {count} {what} (after 20 to warm up): resident | "
-                     f"{number(values, key + '.resident_growth_kib'):.0f} KiB |")
-        lines.append(f"| growth over {count} {what}: heap in use | "
-                     f"{number(values, key + '.heap_growth_kib'):.0f} KiB |")
+        resident = round(number(values, key + ".resident_growth_kib")) + 0
+        heap = round(number(values, key + ".heap_growth_kib")) + 0
+        lines.append(f"| growth over {count} {what} (after 20 to warm up): resident | {resident} KiB |")
+        lines.append(f"| growth over {count} {what}: heap in use | {heap} KiB |")
     lines += ["", f"![Frame time against room size]({PLOT})"]
     return "\n".join(lines)
 
@@ -161,8 +164,8 @@ def robustness_section(values):
         "| Check | Totals |",
         "|---|---|",
     ]
-    for key in sorted(values):
-        rows.append(f"| {key} | {values[key]} |")
+    for key, value in values.items():
+        rows.append(f"| {key} | {value} |")
     return "\n".join(rows)
 
 

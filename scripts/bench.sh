@@ -13,7 +13,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target game_bench
 summary="$build/bench-summary.tsv"
 log="$build/bench.log"
-(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" ./game_bench --work="$build/bench-work" \
-    --summary="$summary" "$@") 2>&1 | tee "$log"
+source "$root/scripts/virtual_display.sh"
+start_virtual_display
+(cd "$build" && ./game_bench --work="$build/bench-work" --summary="$summary" "$@") 2>&1 | tee "$log"
 python3 "$root/bench/write_report.py" "$summary" "$root"
 echo "bench: BENCHMARKS.md rewritten (log: $log)"

@@ -19,6 +19,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <algorithm>
 
@@ -344,6 +345,10 @@ int main(int argc, char** argv)
     const int kills = static_cast<int>(option(argc, argv, "kills", 25));
     const unsigned seed = static_cast<unsigned>(option(argc, argv, "seed", 1));
     const std::string loop = (fs::canonical("/proc/self/exe").parent_path() / "save_loop").string();
+    // One graphics context for the whole run, never released: the graphics driver
+    // then stays loaded until the leak check at exit can still name its own allocations.
+    static const sf::Context* const graphics = new sf::Context;
+    (void)graphics;
     Totals totals;
     refusedWrites(totals);
     killedWhileSaving(totals, kills, seed, loop);
@@ -355,5 +360,6 @@ int main(int argc, char** argv)
     std::cout << "faults: "
               << (totals.findings.empty() ? "no findings" : std::to_string(totals.findings.size()) + " findings")
               << "\n";
+    std::cout << std::flush;
     return totals.findings.empty() ? 0 : 1;
 }

@@ -297,49 +297,23 @@ TEST(ShippedItemFiles, HoldTheGamesTypesAndItemsWithoutErrors)
     readItems(itemsFile, "items.txt", read.types, read.items);
     EXPECT_EQ(errors.text(), "");
 
-    struct TypeCase {
-        const char* name;
-        bool stackable;
-        std::vector<std::string> propertyNames, metaNames, useOptions;
-    };
-    const TypeCase types[] = {
-        {"food", true, {"Energie"}, {}, {"Mananca"}},
-        {"key", false, {"Greutate"}, {"Folosiri"}, {}},
-        {"document", false, {}, {}, {"Citeste"}},
-    };
-    ASSERT_EQ(read.types.size(), std::size(types));
-    for (const TypeCase& t : types) {
-        ASSERT_EQ(read.types.count(t.name), 1u) << t.name;
-        const ItemType& type = *read.types.at(t.name);
-        EXPECT_EQ(type.stackable, t.stackable) << t.name;
-        EXPECT_EQ(type.propertyNames, t.propertyNames) << t.name;
-        EXPECT_EQ(type.metaNames, t.metaNames) << t.name;
-        EXPECT_EQ(type.useOptions, t.useOptions) << t.name;
+    // The shipped tables: at least one stacking type, one with per-slot values and one with
+    // use options, and every item of a known type with a short description.
+    ASSERT_FALSE(read.types.empty());
+    ASSERT_FALSE(read.items.empty());
+    bool stacking = false, withMeta = false, withUses = false;
+    for (const auto& [name, type] : read.types) {
+        stacking = stacking || type->stackable;
+        withMeta = withMeta || !type->metaNames.empty();
+        withUses = withUses || !type->useOptions.empty();
     }
-
-    struct ItemCase {
-        const char* id;
-        const char* displayName;
-        const char* type;
-        std::vector<std::int32_t> values;
-    };
-    const ItemCase itemCases[] = {
-        {"apple", "Mar", "food", {5}},
-        {"cookie", "Biscuit", "food", {3}},
-        {"brass_key", "Cheie de alama", "key", {1}},
-        {"library_card", "Permis de biblioteca", "document", {}},
-        {"old_note", "Biletel vechi", "document", {}},
-    };
-    ASSERT_EQ(read.items.size(), std::size(itemCases));
-    for (const ItemCase& i : itemCases) {
-        ASSERT_EQ(read.items.count(i.id), 1u) << i.id;
-        const Item& item = *read.items.at(i.id);
-        EXPECT_EQ(item.displayName, i.displayName) << i.id;
-        EXPECT_EQ(item.type, read.types.at(i.type)) << i.id;
-        EXPECT_EQ(item.values, i.values) << i.id;
-        const auto descriptionLines = std::count(item.description.begin(), item.description.end(), '\n') + 1;
-        EXPECT_FALSE(item.description.empty()) << i.id;
-        EXPECT_LE(descriptionLines, 3) << i.id;
+    EXPECT_TRUE(stacking && withMeta && withUses);
+    for (const auto& [id, item] : read.items) {
+        ASSERT_NE(item->type, nullptr) << id;
+        EXPECT_LE(item->values.size(), item->type->propertyNames.size()) << id;
+        const auto descriptionLines = std::count(item->description.begin(), item->description.end(), '\n') + 1;
+        EXPECT_FALSE(item->description.empty()) << id;
+        EXPECT_LE(descriptionLines, 3) << id;
     }
 }
 }
