@@ -19,7 +19,7 @@ failed=0
 count_gtest() {  # adds the counts of a GoogleTest log to the totals
     local p f
     p=$(grep -oE '^\[  PASSED  \] [0-9]+' "$1" | grep -oE '[0-9]+$' || true)
-    f=$(grep -oE '^\[  FAILED  \] [0-9]+ tests?, listed' "$1" | grep -oE '[0-9]+' | head -1 || true)
+    f=$(grep -cE '^\[  FAILED  \] [A-Za-z_].* \([0-9]+ ms\)$' "$1" || true)
     passed=$((passed + ${p:-0}))
     failed=$((failed + ${f:-0}))
 }
