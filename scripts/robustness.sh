@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Proves the game sturdy, in about ten minutes on two cores:
+# Proves the game sturdy, in about ten minutes on two cores (part of scripts/test.sh):
 #   1. fuzzing: every reader under libFuzzer with ASan and UBSan (scripts/fuzz.sh),
 #      a short fixed time per target;
 #   2. the soak: 20,000 frames of seeded random play through every scene, with the
 #      console fed lines on its own thread, built with ASan and UBSan (leaks checked);
 #   3. the fault tests: saves refused by a read-only, full or size-limited folder,
-#      and a saving program killed at random moments.
+#      and a saving program killed at random moments;
+#   4. the console race: the console fed thousands of lines on its own thread while
+#      the game plays, built with ThreadSanitizer in build/tsan (any report fails it).
 # Prints the totals of each and exits non-zero on any finding.
 #   scripts/robustness.sh [--record]     --record also writes the totals into BENCHMARKS.md
-# QP_FUZZ_SECONDS (default 15), QP_SOAK_FRAMES (default 20000) and QP_KILLS
-# (default 25) change the amounts; QP_SANITIZE_BUILD names the sanitize build
+# QP_FUZZ_SECONDS (default 15), QP_SOAK_FRAMES (default 20000), QP_KILLS
+# (default 25) and QP_RACE_LINES (default 20000) change the amounts; QP_SANITIZE_BUILD names the sanitize build
 # folder (default build/sanitize, the one the test command builds).
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,6 +21,7 @@ record=0
 fuzz_seconds="${QP_FUZZ_SECONDS:-15}"
 soak_frames="${QP_SOAK_FRAMES:-20000}"
 kills="${QP_KILLS:-25}"
+race_lines="${QP_RACE_LINES:-20000}"
 logs="$root/build/robustness-logs"
 mkdir -p "$logs"
 status=0
@@ -52,6 +55,29 @@ echo "== fault tests ($kills kills)"
 (cd "$sanitize/game" && ../faults --kills="$kills" --seed=20240307) 2>&1 | tee "$logs/faults.log"
 [ "${PIPESTATUS[0]}" -ne 0 ] && status=1
 
+# The console race needs ThreadSanitizer, which cannot share a build with
+# AddressSanitizer: it has a build folder of its own.
+echo "== console race under ThreadSanitizer ($race_lines lines)"
+tsan="$root/build/tsan"
+if cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_TSAN=ON >/dev/null &&
+    cmake --build "$tsan" -j2 --target console_race >"$logs/tsan-build.log" 2>&1; then
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+    run_race() { (cd "$tsan/game" && "$@" ../console_race --lines="$race_lines" --seed=20240307) >"$logs/race.log" 2>&1; }
+    run_race
+    rc=$?
+    # A kernel with more address randomness than this ThreadSanitizer knows makes it
+    # stop before the program starts; without randomness it runs.
+    if grep -q 'unexpected memory mapping' "$logs/race.log"; then
+        run_race setarch "$(uname -m)" -R
+        rc=$?
+    fi
+    cat "$logs/race.log"
+    [ "$rc" -ne 0 ] && status=1
+else
+    tail -n 30 "$logs/tsan-build.log"
+    status=1
+fi
+
 # The totals, one line each, and in BENCHMARKS.md on request.
 value() { grep -oE "$1" "$2" | tail -1 | grep -oE '[0-9]+' | head -1; }
 fuzz_inputs=$(value 'fuzz: [0-9]+ inputs tried in total' "$logs/fuzz.log")
@@ -60,6 +86,8 @@ console=$(value 'console lines answered in order [0-9]+' "$logs/soak.log")
 soak_saves=$(value 'verified [0-9]+' "$logs/soak.log")
 faults=$(value 'faults injected [0-9]+' "$logs/faults.log")
 fault_saves=$(value 'saves verified [0-9]+' "$logs/faults.log")
+race_answered=$(value 'console race: console lines answered in order [0-9]+' "$logs/race.log")
+race_frames_run=$(value 'console race: frames run [0-9]+' "$logs/race.log")
 seconds=$(( $(date +%s) - started ))
 totals="$logs/totals.tsv"
 {
@@ -72,6 +100,8 @@ totals="$logs/totals.tsv"
     printf 'soak: saves verified\t%s\n' "${soak_saves:-0}"
     printf 'faults: faults injected (read-only folder, full disk, file size limit, kills while saving)\t%s\n' "${faults:-0}"
     printf 'faults: saves verified\t%s\n' "${fault_saves:-0}"
+    printf 'console race (ThreadSanitizer): frames run\t%s\n' "${race_frames_run:-0}"
+    printf 'console race (ThreadSanitizer): console lines answered in order\t%s\n' "${race_answered:-0}"
     printf 'findings\t%s\n' "$([ $status -eq 0 ] && echo none || echo 'see build/robustness-logs')"
     printf 'whole run\t%s s\n' "$seconds"
 } >"$totals"

@@ -2,7 +2,9 @@
 # Installs what is missing, builds the game twice (release, and with the
 # address and undefined-behaviour sanitizers) and runs every test: the unit
 # tests of both builds under a virtual display, then the end-to-end tests that
-# drive the real program with keys. Exits non-zero on any failure.
+# drive the real program with keys, the tests of the content tools, and last the
+# robustness run (scripts/robustness.sh: fuzzing, the soak, the fault tests and
+# the console under ThreadSanitizer). Exits non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -78,6 +80,22 @@ if [ $rc -ne 0 ]; then
     status=1
     [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
     echo "tool tests FAILED, full log: $tools_log"
+fi
+
+echo "== robustness (fuzzing, soak, fault tests, console race)"
+robustness_log="$logs/robustness.log"
+bash scripts/robustness.sh 2>&1 | tee "$robustness_log" | grep --line-buffered -E '^== '
+rc=${PIPESTATUS[0]}
+sed -n '/^== totals/,$p' "$robustness_log" | tail -n +2
+p=$(grep -oE '^robustness: [0-9]+ passed' "$robustness_log" | grep -oE '[0-9]+' || true)
+f=$(grep -oE '^robustness: [0-9]+ passed, [0-9]+ failed' "$robustness_log" | grep -oE '[0-9]+ failed' | grep -oE '[0-9]+' || true)
+passed=$((passed + ${p:-0}))
+failed=$((failed + ${f:-0}))
+if [ $rc -ne 0 ]; then
+    status=1
+    [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
+    grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error' "$robustness_log" | head -20
+    echo "robustness FAILED (exit $rc), full log: $robustness_log"
 fi
 
 echo "total: $passed passed, $failed failed"
