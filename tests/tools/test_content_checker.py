@@ -38,6 +38,8 @@ CASES = {
         ("warning", "rooms/cellar/format.txt", 9, 1, "no way back: room 'library' has no passage to 'cellar'")],
     "arrival_not_walkable": [
         ("warning", "rooms/cellar/format.txt", 9, 1, "the arrival point (1.5, 1.8) of this passage")],
+    "passage_unusable": [
+        ("warning", "rooms/cellar/format.txt", 9, 1, "the player can never stand on this passage's cells (shape 5)")],
     "picture_missing": [
         ("error", "rooms/cellar/format.txt", 9, 1, "picture 'barrel.png' is not in the room folder")],
     "interaction_walkable": [

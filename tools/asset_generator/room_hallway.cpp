@@ -15,8 +15,8 @@ const RoomLayout hallway = {
     "quorvin_hallway",
     {
         "####################",
-        "################AB##",
-        "#.C.D..BB...Q......#",
+        "################TT##",
+        "#.C.D..BB...Q...SS.#",
         "#..................#",
         "#..................#",
         "#.................>#",
@@ -26,10 +26,11 @@ const RoomLayout hallway = {
         "####################",
     },
     // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
-    // tower door niche (its lower half is the threshold), clock, planters,
-    // library and courtyard passages
-    ".#DBQABCP>v",
-    {0, 1, 0, 5, 1, 5, 5, 1, 1, 0, 0},
+    // tower door niche (solid: the door, then the stairs, rise from the floor
+    // before it), the floor before the niche where the stairs are entered,
+    // clock, planters, library and courtyard passages
+    ".#DBQTSCP>v",
+    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -181,8 +182,10 @@ void paintSconce(Canvas& canvas, int x, int y)
 }
 
 // The tower doorway in cells (16, 1) and (17, 1): an arch onto the stairs up,
-// with a stone threshold in the lower half of the cells. The door itself is a
-// picture of its own, shown while the door is locked.
+// with a stone threshold in the lower half of the cells. The cells are solid:
+// the player walks up to the threshold and, once the door is open, up the
+// stairs from the floor before it. The door itself is a picture of its own,
+// shown while the door is locked.
 void paintTowerDoorway(Canvas& canvas)
 {
     const int x = 16 * cellSize;

@@ -33,6 +33,11 @@ bool shapeAllows(int shape, float fx, float fy)
     }
 }
 
+// The walking player as the game moves it: four collision points around its
+// feet, and the point it looks at, two thirds of a cell ahead.
+constexpr float playerFeet[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f}, {0.45f, -0.3f}};
+constexpr float playerLookDistance = 1.f / 1.5f;
+
 class RoomCheck final {
 public:
     RoomCheck(const std::string& roomId, FindingReport& findings, ContentIndex& content)
@@ -309,6 +314,48 @@ private:
         }
     }
 
+    // May the player stand with its feet at (x, y): the game's walking test for
+    // each of its four collision points.
+    bool playerFits(float x, float y) const
+    {
+        for (const auto& foot : playerFeet) {
+            const float fx = x + foot[0];
+            const float fy = y + foot[1];
+            if (fx < 0.f || fy < 0.f || fx >= static_cast<float>(width) || fy >= static_cast<float>(height))
+                return false;
+            const int column = static_cast<int>(fx);
+            const int row = static_cast<int>(fy);
+            const int code = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(column)];
+            if (!shapeAllows(shapeOf(code), fx - static_cast<float>(column), fy - static_cast<float>(row)))
+                return false;
+        }
+        return true;
+    }
+
+    // A passage leads on while the player stands on one of its cells, walking
+    // towards the next cell in its exit direction and looking into it. Tried on
+    // a fine grid of spots in each cell.
+    bool passageCanBeUsed(const std::vector<std::size_t>& passageCells, int dx, int dy) const
+    {
+        constexpr int steps = 40;
+        for (std::size_t cell : passageCells) {
+            const int column = static_cast<int>(cell % static_cast<std::size_t>(width));
+            const int row = static_cast<int>(cell / static_cast<std::size_t>(width));
+            for (int i = 0; i < steps; ++i)
+                for (int j = 0; j < steps; ++j) {
+                    const float x = static_cast<float>(column) + (static_cast<float>(i) + 0.5f) / steps;
+                    const float y = static_cast<float>(row) + (static_cast<float>(j) + 0.5f) / steps;
+                    const float lookX = x + static_cast<float>(dx) * playerLookDistance;
+                    const float lookY = y + static_cast<float>(dy) * playerLookDistance;
+                    if (lookX >= 0.f && lookY >= 0.f && static_cast<int>(lookX) == column + dx &&
+                        static_cast<int>(lookY) == row + dy && playerFits(x, y))
+                        return true;
+                }
+        }
+        return false;
+    }
+
     void checkPassages()
     {
         for (const PassageUse& passage : scripts.passages) {
@@ -329,6 +376,10 @@ private:
             if (!canFire)
                 report.warning(passage.where, "the passage's cells have no grid cell beyond them in its exit "
                                               "direction: it never fires");
+            else if (!passageCanBeUsed(passageCells, passage.dx, passage.dy))
+                report.warning(passage.where, "the player can never stand on this passage's cells (shape " +
+                                                  std::to_string(shapeOf(passage.code)) +
+                                                  ") looking into the next cell in its exit direction: it never fires");
 
             const std::size_t last = passageCells.back();
             const int column = static_cast<int>(last % static_cast<std::size_t>(width));

@@ -1,0 +1,371 @@
+"""The whole adventure, from New Game to the great clock's bell, played with the keyboard.
+
+The player is steered with held arrow keys only. Where a wall or a piece of
+furniture stops the walk, the wall is the guide; across open floor the test
+asks the developer console where the player stands (a read-only "var"
+condition on the position the player keeps in the save) and holds the key
+again until the player stands where a person or a door can be reached. Every
+change of the story is done by talking, choosing and typing, as a player does.
+On the way the game is saved, left to the main menu and loaded again; at the
+end the save on disk says the clock runs, and the pendulum swings on screen.
+"""
+import time
+
+from rig import load_picture
+from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, SPEECH_BOX, WHOLE, PlayScenario, differing, region_pixels,
+                  wait_until)
+
+NAME = "Mara"
+JACKDAW = "Pip"
+ANSWERS = ("   = true\n", "   = false\n", "   -> ")
+WALK_SPEED = 3.0        # cells per second
+PENDULUM = (300, 100, 200, 220)  # where the tower's pendulum case is drawn, seen from below it
+
+
+CHOICE_ROW = (20, 484, 760, 28)  # the answers of a question in the dialogue box
+
+
+def highlighted_choice(path):
+    """Which answer of the box's question is lit (dark red), counted from the left; None if none is.
+
+    Answers are runs of letters on the second row of the box; a gap wider than a blank parts them."""
+    picture = load_picture(path)
+    x0, y0, width, height = CHOICE_ROW
+    answers, start, gap, lit = [], None, 0, None
+    for x in range(x0, x0 + width):
+        ink = red = False
+        for y in range(y0, y0 + height):
+            r, g, b = picture.span(y, x, 1)
+            ink = ink or (r <= 60 and g <= 60 and b <= 60)
+            red = red or (r >= 90 and g <= 50 and b <= 50)
+        if ink or red:
+            if start is None or gap > 25:
+                answers.append(x)
+            start, gap = x, 0
+            if red and lit is None:
+                lit = len(answers) - 1
+        elif start is not None:
+            gap += 1
+    return lit
+
+
+LEFT_OF_PLAYER = (10, 10, 280, 400)  # the room's picture, clear of the player and its emotes
+
+
+def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
+    """Rows of a region of picture a that match no row of picture b, with b shifted by up to reach pixels
+    either way, at the shift that matches best."""
+    a, b = load_picture(path_a), load_picture(path_b)
+    x, y, width, height = region
+    best = height
+    for dx in range(-reach, reach + 1):
+        for dy in range(-reach, reach + 1):
+            unlike = sum(1 for row in range(y, y + height)
+                         if a.span(row, x, width) != b.span(row + dy, x + dx, width))
+            best = min(best, unlike)
+    return best
+
+
+class Playthrough(PlayScenario):
+    # --- what the game knows, asked through the developer console ------------------
+    def ask(self, condition):
+        """Evaluates a "var" condition in the running game; True when its outcome is not the first."""
+        before = self.answer_count()
+        self.game.console(": " + condition)
+        wait_until(lambda: self.answer_count() > before, timeout=20, interval=0.01,
+                   what="the console's answer to %r" % condition)
+        output = self.game.stdout()
+        last = max(output.rfind(answer) for answer in ANSWERS)
+        return output.startswith(ANSWERS[0], last)
+
+    def answer_count(self):
+        output = self.game.stdout()
+        return sum(output.count(answer) for answer in ANSWERS)
+
+    def variable(self, name, value):
+        """True when the number variable holds value (a value outside the only interval gives -1)."""
+        return not self.ask("var %s %d" % (name, value))
+
+    def coordinate(self, axis):
+        """The player's x or y in cells, to a hundredth, by halving the range."""
+        low, high = 0, 100 * 40
+        key = "current_player_" + axis
+        while low < high:
+            middle = (low + high + 1) // 2
+            if self.ask("var %s 0-%d %d-999999" % (key, middle - 1, middle)):
+                low = middle
+            else:
+                high = middle - 1
+        return low / 100.0
+
+    # --- walking ------------------------------------------------------------------
+    def go(self, axis, target, tolerance=0.25):
+        """Holds the arrow key of an axis until the player stands within tolerance of target.
+
+        Each hold covers most of the distance left; a hold that overshot makes the next ones shorter."""
+        keys = {"x": ("Left", "Right"), "y": ("Up", "Down")}[axis]
+        share, last_direction = 0.85, None
+        for _ in range(16):
+            distance = target - self.coordinate(axis)
+            if abs(distance) <= tolerance:
+                return
+            direction = distance > 0
+            if last_direction is not None and direction != last_direction:
+                share /= 2
+            last_direction = direction
+            self.game.hold(keys[direction], max(0.01, share * abs(distance) / WALK_SPEED))
+        raise AssertionError("the player could not reach %s = %.2f (stands at %.2f)" %
+                             (axis, target, self.coordinate(axis)))
+
+    def go_to(self, *steps):
+        """Walks a path of ("x", value) / ("y", value) legs across open floor."""
+        for axis, target in steps:
+            self.go(axis, target)
+
+    def walk_to_wall(self, key, label):
+        screen, _ = self.walk_until_blocked(key, label, burst=0.4)
+        return screen
+
+    def pass_through(self, key, arrived, label):
+        """Walks into a passage in short pushes until arrived(x, y) says the player stands in the next
+        room (a scrolling view changes the screen as much as a new room does, the position does not)."""
+        deadline = time.monotonic() + 60
+        while not arrived(self.coordinate("x"), self.coordinate("y")):
+            if time.monotonic() > deadline:
+                raise AssertionError("the passage %s never led on" % label)
+            self.game.hold(key, 0.3)
+        return self.wait_steady(label + "-arrived")
+
+    # --- talking ------------------------------------------------------------------
+    def talk(self, label, answers=()):
+        """Z at what the player faces, then plays the dialogue through with the given answers.
+
+        answers: ("choose", index) for a question, ("type", text) for a typed answer, in the order
+        the dialogue asks them. Returns (screen before, screen after the box closed)."""
+        facing = self.shot(label + "-facing")
+        self.game.tap("z")
+        self.wait_change(facing, label + "-box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
+        pending = list(answers)
+
+        def closed(current):
+            return differing(facing, current, SPEECH_BOX) == 0
+
+        previous = self.shot(label)
+        deadline = time.monotonic() + 240
+        while True:
+            if time.monotonic() > deadline:
+                raise AssertionError("the dialogue %s did not end" % label)
+            if pending and pending[0][0] == "type":
+                self.answer_typed_question(label, pending.pop(0)[1])
+                previous = self.shot(label + "-typed")
+                continue
+            self.game.hold_keys(["x", "z"], 0.3)
+            current = self.shot(label)
+            if closed(current):
+                time.sleep(0.3)
+                if closed(self.shot(label + "-closed")):
+                    self.assertEqual(pending, [], "the dialogue %s ended before all answers were given" % label)
+                    return facing, current
+            if differing(previous, current) == 0:
+                self.assertTrue(pending, "the dialogue %s asks a question the test did not expect" % label)
+                kind, index = pending.pop(0)
+                self.assertEqual(kind, "choose", "the dialogue %s waits for a choice" % label)
+                self.choose(index)
+                current = self.shot(label + "-chosen")
+            previous = current
+
+    def choose(self, index):
+        """Moves the highlight with short A and D presses until the wanted answer is lit; Z confirms."""
+        self.game.hold("a", 0.3)
+        for _ in range(20):
+            lit = highlighted_choice(self.shot("choice"))
+            if lit == index:
+                self.game.hold("z", 0.2)
+                return
+            self.game.hold("d" if lit is None or lit < index else "a", 0.05)
+            time.sleep(0.15)
+        raise AssertionError("answer %d could not be highlighted" % index)
+
+    def blinking(self, label):
+        """True when, with no key held, the screen goes back to an earlier look: the text cursor blinks."""
+        shots = []
+        for _ in range(14):
+            shots.append(self.shot(label + "-cursor"))
+            time.sleep(0.1)
+        for i, first in enumerate(shots):
+            changed = False
+            for later in shots[i + 1:]:
+                if differing(first, later) != 0:
+                    changed = True
+                elif changed:
+                    return True
+        return False
+
+    def answer_typed_question(self, label, text):
+        """Goes on with Z presses until the box waits for typing, then types the answer."""
+        deadline = time.monotonic() + 120
+        while not self.blinking(label):
+            if time.monotonic() > deadline:
+                raise AssertionError("the dialogue %s never asked for a typed answer" % label)
+            self.game.hold("z", 0.15)
+        # A Z that arrived while the answer was already asked for is a typed letter: remove it.
+        self.game.tap(*(["BackSpace"] * 4), pause=0.05)
+        self.game.type_text(text)
+        self.game.tap("Return")
+
+    # --- the story ------------------------------------------------------------------
+    def start_new_game(self):
+        self.launch()
+        self.game.tap("Return")  # "New Game" is selected when there is no save
+
+        def at_name_entry(previous, current):
+            if differing(previous, current, CUT_SCENE_TEXT) != 0 or differing(previous, current,
+                                                                              CUT_SCENE_ENTRY) == 0:
+                return False
+            try:
+                self.wait_change(current, "cursor", region=CUT_SCENE_ENTRY, timeout=5)
+                return True
+            except AssertionError:
+                return False
+        self.advance_dialogue_until(at_name_entry, label="welcome")
+        self.game.tap(*(["BackSpace"] * 6), pause=0.05)
+        self.game.type_text(NAME)
+        self.game.tap("Return")
+        wait_until(lambda: self.folder.save_names() == [NAME], timeout=20, what="the new save")
+
+        def in_classroom(previous, current):
+            try:
+                return self.folder.read_vars(NAME, "text.data").get("current_room") == "quorvin_classroom"
+            except FileNotFoundError:
+                return False
+        # "A little nervous" (the last answer) is remembered until the very end.
+        self.advance_dialogue_until(in_classroom, choose_key="d", label="welcome-end")
+        return self.wait_steady("classroom")
+
+    def assert_variable(self, name, value):
+        self.assertTrue(self.variable(name, value), "%s should be %d" % (name, value))
+
+    def test_new_game_to_the_bell_with_a_save_and_a_load_on_the_way(self):
+        self.start_new_game()
+        self.play_classroom()
+        self.play_hallway_and_library()
+        self.play_courtyard()
+        self.save_leave_and_load("quorvin_courtyard")
+        self.play_tower()
+
+    def play_classroom(self):
+        # Classroom: Anna at her desk straight ahead.
+        self.walk_to_wall("Up", "to-anna")
+        self.talk("anna", [("choose", 0)])          # "Yes", the homework is done
+        self.assert_variable("talked_to_anna", 1)
+        self.assert_variable("homework", 1)
+
+        # The apple basket by the window: along the desk, up beside it, right to the basket.
+        for key in ("Right", "Up", "Left", "Up", "Right"):
+            self.walk_to_wall(key, "to-basket")
+        self.talk("basket")
+        self.assert_variable("apples_in_pocket", 2)
+
+        # Milo at his desk on the left, reached from below.
+        self.go_to(("y", 4.4), ("x", 5.0), ("y", 6.7), ("x", 2.5))
+        self.walk_to_wall("Up", "to-milo")
+        self.talk("milo", [("choose", 0)])          # "Good clue!"
+        self.assert_variable("milo_mood", 1)
+
+        # Out through the door at the bottom.
+        self.go("x", 10.72, tolerance=0.2)   # clear of the desk with the note on the left
+        self.pass_through("Down", lambda x, y: x < 8, "to-hallway")
+
+    def play_hallway_and_library(self):
+        # Hallway: Quorvin the janitor gives a biscuit and his oil can.
+        self.go_to(("y", 4.0), ("x", 12.5))
+        self.walk_to_wall("Up", "to-quorvin")
+        self.talk("quorvin", [("choose", 0)])       # "Never!" runs in the corridors
+        self.assert_variable("has_oil", 1)
+        self.assert_variable("runs_corridors", 1)
+
+        # The library door on the right.
+        self.go_to(("y", 5.5))
+        self.pass_through("Right", lambda x, y: x < 10, "to-library")
+
+        # Library: Mrs. Vell wants the school motto, "Slow gears" (the middle answer).
+        self.go_to(("x", 10.8))
+        self.walk_to_wall("Up", "to-vell")
+        self.talk("vell", [("choose", 1)])
+        for attempt in range(3):
+            if self.variable("has_key", 1):
+                break
+            self.talk("vell-again-%d" % attempt, [("choose", 1)])
+        self.assert_variable("has_key", 1)
+
+        # Back to the hallway, and down through the glass door to the courtyard.
+        self.go_to(("y", 5.5))
+        self.pass_through("Left", lambda x, y: x > 15, "back-to-hallway")
+        self.go_to(("x", 10.5))
+        self.pass_through("Down", lambda x, y: y < 5, "to-courtyard")
+
+    def play_courtyard(self):
+        # Courtyard: Vasile trades the brass cog for an apple and names the jackdaw.
+        self.go_to(("y", 5.7), ("x", 13.5))
+        self.walk_to_wall("Up", "to-vasile")
+        self.talk("vasile", [("choose", 0), ("type", JACKDAW)])
+        self.assert_variable("has_cog", 1)
+        self.assert_variable("apples_in_pocket", 1)
+
+    def save_leave_and_load(self, room):
+        """Saves from the pause menu, leaves to the main menu, continues the save: all as it was."""
+        spot = (self.coordinate("x"), self.coordinate("y"))
+        before_saving = self.shot("before-saving")
+        _, paused = self.pause("save")
+        texts, numbers = self.save_from_pause(NAME)
+        self.assertEqual(texts.get("current_room"), room)
+        self.assertEqual(texts.get("jackdaw_name"), JACKDAW)
+        self.assertEqual(numbers.get("has_cog"), "1")
+        self.game.tap("Down", "Return")  # "Main Menu": nothing is unsaved, so no question
+        menu = self.wait_steady("main-menu", unlike=paused)
+        self.assertGreater(differing(before_saving, menu), region_pixels(WHOLE) // 2)
+        loaded = self.continue_to_play(0)
+        # Positions are kept to a hundredth of a cell, so the view may sit a pixel off.
+        self.assertLess(rows_unlike_when_shifted(before_saving, loaded, LEFT_OF_PLAYER), 10,
+                        "the loaded game shows the room as it was saved")
+        self.assertAlmostEqual(self.coordinate("x"), spot[0], delta=0.02)
+        self.assertAlmostEqual(self.coordinate("y"), spot[1], delta=0.02)
+
+    def play_tower(self):
+        # Back in, up to the tower door at the hallway's end, open it with the key.
+        self.go_to(("x", 8.5))
+        self.pass_through("Up", lambda x, y: y > 7, "courtyard-to-hallway")
+        self.go_to(("y", 5.0), ("x", 17.0))
+        self.walk_to_wall("Up", "to-tower-door")
+        self.talk("tower-door", [("choose", 0)])    # "Yes", try the key
+        self.assert_variable("tower_open", 1)
+        self.pass_through("Up", lambda x, y: y > 8, "to-tower")
+
+        # Clock tower: the cog into the gear train, oil on the big gears, a gentle push.
+        self.go_to(("y", 8.5), ("x", 3.5))
+        self.walk_to_wall("Up", "to-gear-train")
+        self.talk("gear-train")
+        self.assert_variable("cog_fitted", 1)
+        self.go_to(("y", 6.8), ("x", 9.5))
+        self.walk_to_wall("Up", "to-big-gears")
+        self.talk("big-gears")
+        self.assert_variable("gears_oiled", 1)
+        self.go_to(("y", 6.8), ("x", 7.0))
+        self.walk_to_wall("Up", "to-pendulum")
+        still, swinging = self.talk("pendulum", [("choose", 0)])   # "Gently"
+        self.assert_variable("game_finished", 1)
+        self.assertGreater(differing(still, swinging, PENDULUM), 200, "the pendulum swings behind its glass")
+
+        # The ending is kept: save once more and read it from the disk.
+        self.pause("final-save")
+        _, numbers = self.save_from_pause(NAME)
+        self.assertEqual(numbers.get("game_finished"), "1")
+        self.assertEqual(numbers.get("nervous"), "1")
+        self.assertEqual(self.folder.read_vars(NAME, "text.data").get("current_room"), "quorvin_clock_tower")
+        self.game.tap("Escape")
+        self.wait_steady("the-end")
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
