@@ -49,8 +49,8 @@ echo "== end-to-end tests"
 e2e_log="$logs/e2e.log"
 python3 tests/e2e/run_e2e.py "$root/build/release/game" 2>&1 | tee "$e2e_log"
 rc=${PIPESTATUS[0]}
-p=$(grep -oE '^e2e: [0-9]+ passed' "$e2e_log" | grep -oE '[0-9]+' || true)
-f=$(grep -oE '^e2e: [0-9]+ passed, [0-9]+ failed' "$e2e_log" | grep -oE '[0-9]+ failed' | grep -oE '[0-9]+' || true)
+p=$(sed -nE 's/^e2e: ([0-9]+) passed, [0-9]+ failed$/\1/p' "$e2e_log" | tail -n 1)
+f=$(sed -nE 's/^e2e: [0-9]+ passed, ([0-9]+) failed$/\1/p' "$e2e_log" | tail -n 1)
 passed=$((passed + ${p:-0}))
 failed=$((failed + ${f:-0}))
 if [ "$rc" -ne 0 ]; then

@@ -207,6 +207,17 @@ class PlayScenario(unittest.TestCase):
         return written
 
     # --- dialogue ---------------------------------------------------------------
+    def at_name_entry(self, previous, current):
+        """The prompt stands still while the answer line below it changes, even with no key held:
+        the cursor blinks (choices being revealed change that line too, but not by themselves)."""
+        if differing(previous, current, CUT_SCENE_TEXT) != 0 or differing(previous, current, CUT_SCENE_ENTRY) == 0:
+            return False
+        try:
+            self.wait_change(current, "cursor", region=CUT_SCENE_ENTRY, timeout=5)
+            return True
+        except AssertionError:
+            return False
+
     def advance_dialogue_until(self, done, choose_key="d", label="dialogue", burst=0.3, timeout=120):
         """Plays a dialogue on until done(previous screenshot, current screenshot) is true.
 

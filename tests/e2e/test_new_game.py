@@ -13,17 +13,6 @@ class NewGame(PlayScenario):
     def saves_on_disk(self):
         return sorted(os.listdir(self.folder.path("Files/saves")))
 
-    def at_name_entry(self, previous, current):
-        """The prompt stands still while the answer line below it changes, even with no key held:
-        the cursor blinks (choices being revealed change that line too, but not by themselves)."""
-        if differing(previous, current, CUT_SCENE_TEXT) != 0 or differing(previous, current, CUT_SCENE_ENTRY) == 0:
-            return False
-        try:
-            self.wait_change(current, "cursor", region=CUT_SCENE_ENTRY, timeout=5)
-            return True
-        except AssertionError:
-            return False
-
     def clear_answer(self, letters):
         self.game.tap(*(["BackSpace"] * letters), pause=0.05)
 

@@ -11,18 +11,16 @@ end the save on disk says the clock runs, and the pendulum swings on screen.
 """
 import time
 
+from play import SPEECH_BOX, WHOLE, PlayScenario, differing, region_pixels, wait_until
 from rig import load_picture
-from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, SPEECH_BOX, WHOLE, PlayScenario, differing, region_pixels,
-                  wait_until)
 
 NAME = "Mara"
 JACKDAW = "Pip"
 ANSWERS = ("   = true\n", "   = false\n", "   -> ")
 WALK_SPEED = 3.0        # cells per second
 PENDULUM = (300, 100, 200, 220)  # where the tower's pendulum case is drawn, seen from below it
-
-
 CHOICE_ROW = (20, 484, 760, 28)  # the answers of a question in the dialogue box
+LEFT_OF_PLAYER = (10, 10, 280, 400)  # the room's picture, clear of the player and its emotes
 
 
 def highlighted_choice(path):
@@ -49,9 +47,6 @@ def highlighted_choice(path):
     return lit
 
 
-LEFT_OF_PLAYER = (10, 10, 280, 400)  # the room's picture, clear of the player and its emotes
-
-
 def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
     """Rows of a region of picture a that match no row of picture b, with b shifted by up to reach pixels
     either way, at the shift that matches best."""
@@ -69,7 +64,7 @@ def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
 class Playthrough(PlayScenario):
     # --- what the game knows, asked through the developer console ------------------
     def ask(self, condition):
-        """Evaluates a "var" condition in the running game; True when its outcome is not the first."""
+        """Evaluates a "var" condition in the running game: True when the console answers "= true"."""
         before = self.answer_count()
         self.game.console(": " + condition)
         wait_until(lambda: self.answer_count() > before, timeout=20, interval=0.01,
@@ -218,16 +213,7 @@ class Playthrough(PlayScenario):
         self.launch()
         self.game.tap("Return")  # "New Game" is selected when there is no save
 
-        def at_name_entry(previous, current):
-            if differing(previous, current, CUT_SCENE_TEXT) != 0 or differing(previous, current,
-                                                                              CUT_SCENE_ENTRY) == 0:
-                return False
-            try:
-                self.wait_change(current, "cursor", region=CUT_SCENE_ENTRY, timeout=5)
-                return True
-            except AssertionError:
-                return False
-        self.advance_dialogue_until(at_name_entry, label="welcome")
+        self.advance_dialogue_until(self.at_name_entry, label="welcome")
         self.game.tap(*(["BackSpace"] * 6), pause=0.05)
         self.game.type_text(NAME)
         self.game.tap("Return")

@@ -28,6 +28,8 @@
 #include "state/item.hpp"
 #include "state/item_database.hpp"
 #include "state/item_type.hpp"
+#include "support/line_feed.hpp"
+#include "support/program_options.hpp"
 #include "support/test_environment.hpp"
 #include "world/walking_scene.hpp"
 
@@ -51,45 +53,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-// ---- the console's input and output ---------------------------------------------------------
-
-// Lines that the game thread adds between frames; the console waits for them.
-class LineFeed final : public std::streambuf {
-public:
-    void add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        pending.insert(pending.end(), line.begin(), line.end());
-        pending.push_back('\n');
-        ready.notify_one();
-    }
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        closed = true;
-        ready.notify_one();
-    }
-
-protected:
-    int_type underflow() override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ready.wait(lock, [this] { return !pending.empty() || closed; });
-        if (pending.empty())
-            return traits_type::eof();
-        current.assign(pending.begin(), pending.end());
-        pending.clear();
-        setg(current.data(), current.data(), current.data() + current.size());
-        return traits_type::to_int_type(current[0]);
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<char> pending;
-    std::vector<char> current;
-    bool closed = false;
-};
+// ---- the console's output ---------------------------------------------------------------
 
 // Keeps what the console writes and counts the answers (one per line end) as they come.
 class AnswerLog final : public std::streambuf {
@@ -242,16 +206,6 @@ sf::Event keyPressed(Key key)
     event.type = sf::Event::KeyPressed;
     event.key.code = key;
     return event;
-}
-
-long option(int argc, char** argv, const std::string& name, long fallback)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--" + name + "=", 0) == 0)
-            return std::stol(arg.substr(name.size() + 3));
-    }
-    return fallback;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/game.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
+#include "support/program_options.hpp"
 #include "support/test_environment.hpp"
 #include "world/walking_scene.hpp"
 
@@ -326,16 +327,6 @@ void killedWhileSaving(Totals& totals, int kills, unsigned seed, const std::stri
         }
     }
     resetSaveList();
-}
-
-long option(int argc, char** argv, const std::string& name, long fallback)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--" + name + "=", 0) == 0)
-            return std::stol(arg.substr(name.size() + 3));
-    }
-    return fallback;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "state/item.hpp"
 #include "state/item_database.hpp"
 #include "state/item_type.hpp"
+#include "support/line_feed.hpp"
+#include "support/program_options.hpp"
 #include "support/test_environment.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
@@ -51,45 +53,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 
-// ---- the console's input: lines handed over while the game runs ---------------------------
-
-// A stream buffer whose reader waits for lines that the game thread adds.
-class LineFeed final : public std::streambuf {
-public:
-    void add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        pending.insert(pending.end(), line.begin(), line.end());
-        pending.push_back('\n');
-        ready.notify_one();
-    }
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        closed = true;
-        ready.notify_one();
-    }
-
-protected:
-    int_type underflow() override
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ready.wait(lock, [this] { return !pending.empty() || closed; });
-        if (pending.empty())
-            return traits_type::eof();
-        current.assign(pending.begin(), pending.end());
-        pending.clear();
-        setg(current.data(), current.data(), current.data() + current.size());
-        return traits_type::to_int_type(current[0]);
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<char> pending;
-    std::vector<char> current;
-    bool closed = false;
-};
+// ---- the console's lines (handed over by a LineFeed while the game runs) -------------------
 
 // The console's commands, each with the answers it may give: the second is the
 // answer while no game is being played. Answers in order show lines in order.
@@ -487,16 +451,6 @@ void count(const Watch& before, const Watch& after, Totals& totals, long frame)
             totals.findings.push_back("save " + name + " left the list outside the save screen (frame " +
                                       std::to_string(frame) + ")");
     }
-}
-
-long option(int argc, char** argv, const std::string& name, long fallback)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--" + name + "=", 0) == 0)
-            return std::stol(arg.substr(name.size() + 3));
-    }
-    return fallback;
 }
 
 }  // namespace
