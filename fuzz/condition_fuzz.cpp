@@ -26,14 +26,7 @@ void loadItems()
     readItems(list, "items.txt", itemTypes, items);
     // The game keeps its records until the process ends; the fuzzer's leak check
     // at exit runs after the tables themselves are gone, so they are freed first.
-    std::atexit([] {
-        for (auto& [id, item] : items)
-            delete item;
-        for (auto& [name, type] : itemTypes)
-            delete type;
-        items.clear();
-        itemTypes.clear();
-    });
+    std::atexit([] { freeItemTables(itemTypes, items); });
 }
 }
 

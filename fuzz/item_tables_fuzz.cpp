@@ -26,9 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t i = 0; i < item->values.size() && i < item->type->propertyNames.size(); ++i)
                 (void)item->type->propertyNames[i].size();
     }
-    for (auto& [id, item] : list)
-        delete item;
-    for (auto& [name, type] : types)
-        delete type;
+    freeItemTables(types, list);
     return 0;
 }

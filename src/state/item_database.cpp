@@ -240,3 +240,13 @@ void loadItemDatabase()
     else
         DataErrors::report(itemsPath, 0, "cannot be opened; there are no items");
 }
+
+void freeItemTables(ItemTypeTable& types, ItemTable& list)
+{
+    for (auto& [id, item] : list)
+        delete item;
+    for (auto& [name, type] : types)
+        delete type;
+    list.clear();
+    types.clear();
+}

@@ -28,6 +28,10 @@ void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& int
 // Item types are looked up in `types` (never inserted: an unknown name gives a null type).
 void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into);
 
+// Frees every record of both tables and empties them. The game itself keeps its
+// records until the process ends; programs that check for leaks at exit call this first.
+void freeItemTables(ItemTypeTable& types, ItemTable& list);
+
 // Lookups that never insert: null when the key is not in the table.
 ItemType* findItemType(const ItemTypeTable& table, const std::string& name);
 Item* findItem(const ItemTable& table, const std::string& id);

@@ -301,12 +301,7 @@ int main(int argc, char** argv)
         delete currentSave;
         currentSave = nullptr;
     }
-    for (auto& [id, item] : items)
-        delete item;
-    for (auto& [name, type] : itemTypes)
-        delete type;
-    items.clear();
-    itemTypes.clear();
+    freeItemTables(itemTypes, items);
 
     // Every line answered, in order: a prompt ("> ") stands before each answer.
     std::istringstream lines(output);

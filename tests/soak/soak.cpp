@@ -549,12 +549,7 @@ int main(int argc, char** argv)
     }
     // The item records live as long as the process (the game never frees them);
     // the leak check at exit runs after their tables are gone, so they go first.
-    for (auto& [id, item] : items)
-        delete item;
-    for (auto& [name, type] : itemTypes)
-        delete type;
-    items.clear();
-    itemTypes.clear();
+    freeItemTables(itemTypes, items);
 
     std::cout << "soak: seed " << seed << "\n"
               << "soak: frames run " << totals.frames << " (";

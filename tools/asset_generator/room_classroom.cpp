@@ -44,16 +44,7 @@ void paintWallsAndFloor(Canvas& canvas)
     paintPlankFloor(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, height - 3 * cellSize, 4);
     const WallColours colours = {Colour::Parchment, Colour::Tan, Colour::Wood, Colour::WoodDark, Colour::WoodLight};
     paintBackWall(canvas, cellSize, 0, width - 2 * cellSize, colours);
-    // Shadows of the walls on the floor.
-    castShadow(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, 2, false);
-    castShadow(canvas, cellSize, 2 * cellSize + 2, width - 2 * cellSize, 2, true);
-    castShadow(canvas, cellSize, 2 * cellSize, 2, height - 3 * cellSize, true);
-    // Side and bottom walls seen from above.
-    paintWallTop(canvas, 0, 0, cellSize, height, false, true, false, false);
-    paintWallTop(canvas, width - cellSize, 0, cellSize, height, true, false, false, false);
-    paintWallTop(canvas, 0, height - cellSize, width, cellSize, false, false, true, false);
-    canvas.vline(cellSize - 1, height - cellSize, height - cellSize + 1, Colour::Ink);
-    canvas.vline(width - cellSize, height - cellSize, height - cellSize + 1, Colour::Ink);
+    paintRoomFrame(canvas);
 }
 
 void paintBlackboard(Canvas& canvas)

@@ -43,7 +43,6 @@ void paintTowerFloor(Canvas& canvas, int x, int y, int w, int h)
 void paintWalls(Canvas& canvas)
 {
     const int width = tower.width() * cellSize;
-    const int height = tower.height() * cellSize;
     // The back wall: rough stone courses, darker than the facade outside.
     for (int py = 0; py < 2 * cellSize; ++py)
         for (int px = cellSize; px < width - cellSize; ++px) {
@@ -58,14 +57,7 @@ void paintWalls(Canvas& canvas)
     canvas.hline(cellSize, width - cellSize - 1, 0, Colour::Ink);
     canvas.hline(cellSize, width - cellSize - 1, 30, Colour::SlateDark);
     canvas.hline(cellSize, width - cellSize - 1, 31, Colour::Shadow);
-    castShadow(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, 2, false);
-    castShadow(canvas, cellSize, 2 * cellSize + 2, width - 2 * cellSize, 2, true);
-    castShadow(canvas, cellSize, 2 * cellSize, 2, height - 3 * cellSize, true);
-    paintWallTop(canvas, 0, 0, cellSize, height, false, true, false, false);
-    paintWallTop(canvas, width - cellSize, 0, cellSize, height, true, false, false, false);
-    paintWallTop(canvas, 0, height - cellSize, width, cellSize, false, false, true, false);
-    canvas.vline(cellSize - 1, height - cellSize, height - cellSize + 1, Colour::Ink);
-    canvas.vline(width - cellSize, height - cellSize, height - cellSize + 1, Colour::Ink);
+    paintRoomFrame(canvas);
 }
 
 void paintDial(Canvas& canvas)

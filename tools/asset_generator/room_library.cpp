@@ -75,14 +75,7 @@ void paintWallsAndFloor(Canvas& canvas)
     paintBackWall(canvas, cellSize, 0, width - 2 * cellSize, colours);
     paintBookRows(canvas, cellSize + 1, 2, 78, 30, 10, 3);
     paintBookRows(canvas, 8 * cellSize + 8, 2, 103, 30, 10, 7);
-    castShadow(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, 2, false);
-    castShadow(canvas, cellSize, 2 * cellSize + 2, width - 2 * cellSize, 2, true);
-    castShadow(canvas, cellSize, 2 * cellSize, 2, height - 3 * cellSize, true);
-    paintWallTop(canvas, 0, 0, cellSize, height, false, true, false, false);
-    paintWallTop(canvas, width - cellSize, 0, cellSize, height, true, false, false, false);
-    paintWallTop(canvas, 0, height - cellSize, width, cellSize, false, false, true, false);
-    canvas.vline(cellSize - 1, height - cellSize, height - cellSize + 1, Colour::Ink);
-    canvas.vline(width - cellSize, height - cellSize, height - cellSize + 1, Colour::Ink);
+    paintRoomFrame(canvas);
 }
 
 void paintPortrait(Canvas& canvas)

@@ -128,3 +128,17 @@ void placeOutlined(Canvas& canvas, Canvas sprite, int x, int y)
     sprite.outline(Colour::Ink);
     canvas.blit(sprite, x, y);
 }
+
+void paintRoomFrame(Canvas& canvas)
+{
+    const int width = canvas.width();
+    const int height = canvas.height();
+    castShadow(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, 2, false);
+    castShadow(canvas, cellSize, 2 * cellSize + 2, width - 2 * cellSize, 2, true);
+    castShadow(canvas, cellSize, 2 * cellSize, 2, height - 3 * cellSize, true);
+    paintWallTop(canvas, 0, 0, cellSize, height, false, true, false, false);
+    paintWallTop(canvas, width - cellSize, 0, cellSize, height, true, false, false, false);
+    paintWallTop(canvas, 0, height - cellSize, width, cellSize, false, false, true, false);
+    canvas.vline(cellSize - 1, height - cellSize, height - cellSize + 1, Colour::Ink);
+    canvas.vline(width - cellSize, height - cellSize, height - cellSize + 1, Colour::Ink);
+}

@@ -21,6 +21,11 @@ struct WallColours {
 };
 void paintBackWall(Canvas& canvas, int x, int y, int w, const WallColours& colours);
 
+// What every indoor room has around its floor: the back wall's shadow along
+// the top of the floor, the side walls' along the left, and the left, right
+// and bottom walls seen from above, one cell thick.
+void paintRoomFrame(Canvas& canvas);
+
 // Darkens the floor in a box: fully, or every other pixel for a soft edge.
 void castShadow(Canvas& canvas, int x, int y, int w, int h, bool soft);
 // A soft oval shadow (dithered) on the floor.
