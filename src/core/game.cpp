@@ -1,6 +1,7 @@
 #include "core/game.hpp"
 
 #include "core/game_state_lock.hpp"
+#include "core/keyboard.hpp"
 #include "scene/scene.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -95,6 +96,7 @@ bool Game::frame(const std::vector<sf::Event>& events, float dt)
 
 void Game::dispatch(const sf::Event& event)
 {
+    Keyboard::noteEvent(event);
     if (event.type == sf::Event::Resized) {
         for (auto& scene : sceneStack)
             scene->onResize(event.size.width, event.size.height);

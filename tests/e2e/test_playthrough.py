@@ -81,17 +81,19 @@ class Playthrough(PlayScenario):
         """True when the number variable holds value (a value outside the only interval gives -1)."""
         return not self.ask("var %s %d" % (name, value))
 
-    def coordinate(self, axis):
-        """The player's x or y in cells, to a hundredth, by halving the range."""
-        low, high = 0, 100 * 40
-        key = "current_player_" + axis
+    def number(self, name, low=0, high=100 * 40):
+        """A number variable between low and high, found by halving the range."""
         while low < high:
             middle = (low + high + 1) // 2
-            if self.ask("var %s 0-%d %d-999999" % (key, middle - 1, middle)):
+            if self.ask("var %s %d-%d %d-999999" % (name, low, middle - 1, middle)):
                 low = middle
             else:
                 high = middle - 1
-        return low / 100.0
+        return low
+
+    def coordinate(self, axis):
+        """The player's x or y in cells, to a hundredth."""
+        return self.number("current_player_" + axis) / 100.0
 
     # --- walking ------------------------------------------------------------------
     def go(self, axis, target, tolerance=0.25):
@@ -229,7 +231,9 @@ class Playthrough(PlayScenario):
         return self.wait_steady("classroom")
 
     def assert_variable(self, name, value):
-        self.assertTrue(self.variable(name, value), "%s should be %d" % (name, value))
+        if not self.variable(name, value):
+            self.fail("%s is %d, should be %d (the player stands at %.2f, %.2f)" %
+                      (name, self.number(name), value, self.coordinate("x"), self.coordinate("y")))
 
     def test_new_game_to_the_bell_with_a_save_and_a_load_on_the_way(self):
         self.start_new_game()
@@ -246,9 +250,9 @@ class Playthrough(PlayScenario):
         self.assert_variable("talked_to_anna", 1)
         self.assert_variable("homework", 1)
 
-        # The apple basket by the window: along the desk, up beside it, right to the basket.
-        for key in ("Right", "Up", "Left", "Up", "Right"):
-            self.walk_to_wall(key, "to-basket")
+        # The apple basket by the window, reached from its left along the back wall.
+        self.go_to(("x", 10.2), ("y", 2.3))
+        self.walk_to_wall("Right", "to-basket")
         self.talk("basket")
         self.assert_variable("apples_in_pocket", 2)
 

@@ -57,9 +57,9 @@ bool TempGameDir::exists(const std::string& relativePath) const
     return fs::exists(root / relativePath);
 }
 
-FakeKeyboard::FakeKeyboard()
+FakeKeyboard::FakeKeyboard(bool followsEvents)
 {
-    Keyboard::setSource([this](sf::Keyboard::Key key) { return held.count(key) > 0; });
+    Keyboard::setSource([this](sf::Keyboard::Key key) { return held.count(key) > 0; }, followsEvents);
 }
 
 FakeKeyboard::~FakeKeyboard()

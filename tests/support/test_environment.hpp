@@ -34,9 +34,11 @@ private:
 };
 
 // Holds the given keys down for the game's polled keyboard while it lives.
+// followsEvents: like the real keyboard, a held key only counts once the game
+// has been handed its press event.
 class FakeKeyboard {
 public:
-    FakeKeyboard();
+    explicit FakeKeyboard(bool followsEvents = false);
     ~FakeKeyboard();
     void press(sf::Keyboard::Key key) { held.insert(key); }
     void release(sf::Keyboard::Key key) { held.erase(key); }

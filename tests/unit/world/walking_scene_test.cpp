@@ -1,12 +1,14 @@
 #include "world/walking_scene.hpp"
 
 #include "core/game.hpp"
+#include "dialogue/speech_box_scene.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "support/test_environment.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
+#include "unit/script/action_test_support.hpp"
 #include "unit/world/world_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -173,5 +175,53 @@ TEST_F(WalkingSceneTest, RunsInTheGameAndPlacesTheFirstScreenAskedFor)
     ASSERT_EQ(game.stack().size(), 2u);
     EXPECT_NE(dynamic_cast<InventoryScene*>(game.stack().back().get()), nullptr);
     EXPECT_EQ(game.stack().front()->nextScene, nullptr);
+}
+
+// The real keyboard tells that Z is down before the game is handed the press as
+// an event. The press that closes a dialogue must not reach the room as well,
+// a frame later, and start the same dialogue again.
+TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
+{
+    dir.writeFile("Files/rooms/desk/format.txt",
+                  gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
+    save->setNumber(450, "current_player_x");
+    save->setNumber(330, "current_player_y");
+    save->setNumber(1, "coords_from_save");
+    FakeKeyboard real(true);
+    Game game(Game::Headless{});
+    game.start(new WalkingScene("desk"));
+
+    const auto pressed = [](sf::Keyboard::Key key) { return keyEvent(key); };
+    const auto released = [](sf::Keyboard::Key key) {
+        sf::Event event = keyEvent(key);
+        event.type = sf::Event::KeyReleased;
+        return event;
+    };
+    const auto tap = [&](sf::Keyboard::Key key) {
+        real.press(key);
+        game.frame({pressed(key)}, 0.01f);
+        real.release(key);
+        game.frame({released(key)}, 0.01f);
+    };
+    tap(sf::Keyboard::Up);   // face the desk
+    tap(sf::Keyboard::Z);
+    ASSERT_EQ(game.stack().size(), 2u) << "Z at the desk opens the box";
+    auto* box = dynamic_cast<SpeechBoxScene*>(game.stack().back().get());
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 100 && box->state != SpeechManager::State::TextShown; ++i)
+        game.frame({}, 0.05f);
+    ASSERT_EQ(box->state, SpeechManager::State::TextShown);
+
+    // Frames long enough for the box to finish as soon as it is told to go on.
+    real.press(sf::Keyboard::Z);   // down, but its event is still on the way
+    game.frame({}, 0.06f);
+    EXPECT_EQ(game.stack().size(), 2u) << "a press the game has not been handed yet closes nothing";
+    game.frame({pressed(sf::Keyboard::Z)}, 0.06f);
+    for (int i = 0; i < 5; ++i)
+        game.frame({}, 0.06f);
+    EXPECT_EQ(game.stack().size(), 1u) << "the one press closed the box and opened no other";
+    real.release(sf::Keyboard::Z);
+    game.frame({released(sf::Keyboard::Z)}, 0.01f);
+    EXPECT_EQ(game.stack().size(), 1u);
 }
 }
