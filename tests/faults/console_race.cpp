@@ -28,6 +28,7 @@
 #include "state/item.hpp"
 #include "state/item_database.hpp"
 #include "state/item_type.hpp"
+#include "support/console_answers.hpp"
 #include "support/line_feed.hpp"
 #include "support/program_options.hpp"
 #include "support/test_environment.hpp"
@@ -113,11 +114,6 @@ void writeSaveFolder(const TempGameDir& folder)
 }
 
 // ---- the lines and the answers they must get ------------------------------------------------
-
-struct ConsoleLine {
-    std::string line;
-    std::string answer;
-};
 
 ConsoleLine consoleLine(std::mt19937& dice, long number)
 {
@@ -303,29 +299,7 @@ int main(int argc, char** argv)
     }
     freeItemTables(itemTypes, items);
 
-    // Every line answered, in order: a prompt ("> ") stands before each answer.
-    std::istringstream lines(output);
-    std::string answer;
-    std::size_t line = 0;
-    while (std::getline(lines, answer)) {
-        while (answer.rfind("> ", 0) == 0)
-            answer.erase(0, 2);
-        if (answer.empty())
-            continue;   // the last prompt, waiting for a line that never came
-        if (line >= sent.size()) {
-            findings.push_back("the console answered more lines than it was given");
-            break;
-        }
-        if (answer != sent[line].answer) {
-            findings.push_back("console line " + std::to_string(line + 1) + " \"" + sent[line].line +
-                               "\" was answered \"" + answer + "\", not \"" + sent[line].answer + "\"");
-            break;
-        }
-        ++line;
-    }
-    if (line != sent.size())
-        findings.push_back("the console answered " + std::to_string(line) + " of " + std::to_string(sent.size()) +
-                           " lines in order");
+    const std::size_t line = checkConsoleAnswers(output, sent, findings);
 
     std::cout << "console race: seed " << seed << "\n"
               << "console race: frames run " << framesRun << ", saves reloaded " << reloads

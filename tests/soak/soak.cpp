@@ -27,6 +27,7 @@
 #include "state/item.hpp"
 #include "state/item_database.hpp"
 #include "state/item_type.hpp"
+#include "support/console_answers.hpp"
 #include "support/line_feed.hpp"
 #include "support/program_options.hpp"
 #include "support/test_environment.hpp"
@@ -57,10 +58,6 @@ using Key = sf::Keyboard::Key;
 
 // The console's commands, each with the answers it may give: the second is the
 // answer while no game is being played. Answers in order show lines in order.
-struct ConsoleLine {
-    std::string line;
-    std::string answer;
-};
 ConsoleLine consoleLine(std::mt19937& dice, long number)
 {
     switch (dice() % 5) {
@@ -519,31 +516,9 @@ int main(int argc, char** argv)
         std::cerr.rdbuf(errors);
         std::cout.rdbuf(output);
 
-        // Every line answered, in order: prompts, then the answer of each line.
-        std::istringstream answers(consoleOutput.str());
-        std::string answer;
-        std::size_t line = 0;
-        while (std::getline(answers, answer)) {
-            // Prompts ("> ") stand before each answer on the same output line.
-            while (answer.rfind("> ", 0) == 0)
-                answer.erase(0, 2);
-            if (answer.empty())
-                continue;   // the last prompt, waiting for a line that never came
-            if (line >= sent.size()) {
-                totals.findings.push_back("the console answered more lines than it was given");
-                break;
-            }
-            if (answer != sent[line].answer && answer != "   -> No save file.") {
-                totals.findings.push_back("console line " + std::to_string(line + 1) + " \"" + sent[line].line +
-                                          "\" was answered \"" + answer + "\"");
-                break;
-            }
-            ++line;
-        }
-        totals.consoleLines = static_cast<long>(line);
-        if (line != sent.size())
-            totals.findings.push_back("the console answered " + std::to_string(line) + " of " +
-                                      std::to_string(sent.size()) + " lines");
+        // Every line answered, in order; without a save, a condition is answered "No save file.".
+        totals.consoleLines =
+            static_cast<long>(checkConsoleAnswers(consoleOutput.str(), sent, totals.findings, "   -> No save file."));
         delete currentSave;
         currentSave = nullptr;
     }

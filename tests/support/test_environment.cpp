@@ -57,6 +57,14 @@ bool TempGameDir::exists(const std::string& relativePath) const
     return fs::exists(root / relativePath);
 }
 
+sf::Event keyEvent(sf::Keyboard::Key key, sf::Event::EventType type)
+{
+    sf::Event event;
+    event.type = type;
+    event.key = {key, false, false, false, false};
+    return event;
+}
+
 FakeKeyboard::FakeKeyboard(bool followsEvents)
 {
     Keyboard::setSource([this](sf::Keyboard::Key key) { return held.count(key) > 0; }, followsEvents);

@@ -4,6 +4,8 @@
 #include "core/keyboard.hpp"
 #include "core/local_date.hpp"
 
+#include <SFML/Window/Event.hpp>
+
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -32,6 +34,9 @@ private:
     std::filesystem::path root;
     std::filesystem::path previous;
 };
+
+// A key event as the window hands it to the game: a press unless told otherwise.
+sf::Event keyEvent(sf::Keyboard::Key key, sf::Event::EventType type = sf::Event::KeyPressed);
 
 // Holds the given keys down for the game's polled keyboard while it lives.
 // followsEvents: like the real keyboard, a held key only counts once the game

@@ -1,5 +1,6 @@
 #include "core/game.hpp"
 #include "scene/video_like_scene.hpp"
+#include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -47,14 +48,6 @@ public:
     std::function<void(RecordingScene&)> onUpdate;
     std::function<void(RecordingScene&)> onKey;
 };
-
-sf::Event keyEvent(sf::Keyboard::Key code)
-{
-    sf::Event e;
-    e.type = sf::Event::KeyPressed;
-    e.key = {code, false, false, false, false};
-    return e;
-}
 
 sf::Event simpleEvent(sf::Event::EventType type)
 {

@@ -6,14 +6,6 @@
 
 namespace {
 
-sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key key = sf::Keyboard::Unknown)
-{
-    sf::Event event;
-    event.type = type;
-    event.key = {key, false, false, false, false};
-    return event;
-}
-
 TEST(Keyboard, AKeyCountsAsHeldFromItsPressEventToItsReleaseOrALossOfFocus)
 {
     FakeKeyboard keys(true);
@@ -21,9 +13,9 @@ TEST(Keyboard, AKeyCountsAsHeldFromItsPressEventToItsReleaseOrALossOfFocus)
     keys.press(sf::Keyboard::Left);
     EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Z)) << "down, but the game has not seen the press";
 
-    Keyboard::noteEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Z));
-    Keyboard::noteEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Left));
-    Keyboard::noteEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Unknown));
+    Keyboard::noteEvent(keyEvent(sf::Keyboard::Z));
+    Keyboard::noteEvent(keyEvent(sf::Keyboard::Left));
+    Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
     EXPECT_TRUE(Keyboard::isKeyPressed(sf::Keyboard::Z));
     EXPECT_TRUE(Keyboard::isKeyPressed(sf::Keyboard::Left));
     EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Unknown));
@@ -31,10 +23,10 @@ TEST(Keyboard, AKeyCountsAsHeldFromItsPressEventToItsReleaseOrALossOfFocus)
     keys.release(sf::Keyboard::Left);
     EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Left)) << "up before its release event arrives";
     keys.press(sf::Keyboard::Left);
-    Keyboard::noteEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Left));
+    Keyboard::noteEvent(keyEvent(sf::Keyboard::Left, sf::Event::KeyReleased));
     EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Left)) << "released, and pressed again without an event";
 
-    Keyboard::noteEvent(keyEvent(sf::Event::LostFocus));
+    Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown, sf::Event::LostFocus));
     EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Z)) << "a window without focus hears no releases";
 }
 

@@ -52,11 +52,3 @@ private:
     ItemTypeTable savedTypes;
     ItemTable savedItems;
 };
-
-inline sf::Event keyEvent(sf::Keyboard::Key key)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = {key, false, false, false, false};
-    return event;
-}

@@ -39,14 +39,6 @@ inline void writeSaves(const TempGameDir& dir, const std::vector<SaveOnDisk>& sa
     dir.writeFile("Files/saves/saves.txt", list);
 }
 
-inline sf::Event keyEvent(sf::Keyboard::Key key)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyPressed;
-    event.key = {key, false, false, false, false};
-    return event;
-}
-
 // A headless game that is `theGame` while it lives; each key is pressed in a frame of its own.
 class RunningGame {
 public:

@@ -40,14 +40,6 @@ protected:
     }
     ~WalkingSceneTest() override { currentSave = nullptr; }
 
-    static sf::Event keyEvent(sf::Keyboard::Key key)
-    {
-        sf::Event event;
-        event.type = sf::Event::KeyPressed;
-        event.key = {key, false, false, false, false};
-        return event;
-    }
-
     TempGameDir dir{false};
     FakeKeyboard keys;
     std::unique_ptr<SaveGame> save;
@@ -184,6 +176,9 @@ TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
 {
     dir.writeFile("Files/rooms/desk/format.txt",
                   gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
+    sf::Image picture;
+    picture.create(6 * 16, 5 * 16, sf::Color::Green);
+    picture.saveToFile("Files/rooms/desk/image.png");
     save->setNumber(450, "current_player_x");
     save->setNumber(330, "current_player_y");
     save->setNumber(1, "coords_from_save");
@@ -191,17 +186,11 @@ TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
     Game game(Game::Headless{});
     game.start(new WalkingScene("desk"));
 
-    const auto pressed = [](sf::Keyboard::Key key) { return keyEvent(key); };
-    const auto released = [](sf::Keyboard::Key key) {
-        sf::Event event = keyEvent(key);
-        event.type = sf::Event::KeyReleased;
-        return event;
-    };
     const auto tap = [&](sf::Keyboard::Key key) {
         real.press(key);
-        game.frame({pressed(key)}, 0.01f);
+        game.frame({keyEvent(key)}, 0.01f);
         real.release(key);
-        game.frame({released(key)}, 0.01f);
+        game.frame({keyEvent(key, sf::Event::KeyReleased)}, 0.01f);
     };
     tap(sf::Keyboard::Up);   // face the desk
     tap(sf::Keyboard::Z);
@@ -216,12 +205,12 @@ TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
     real.press(sf::Keyboard::Z);   // down, but its event is still on the way
     game.frame({}, 0.06f);
     EXPECT_EQ(game.stack().size(), 2u) << "a press the game has not been handed yet closes nothing";
-    game.frame({pressed(sf::Keyboard::Z)}, 0.06f);
+    game.frame({keyEvent(sf::Keyboard::Z)}, 0.06f);
     for (int i = 0; i < 5; ++i)
         game.frame({}, 0.06f);
     EXPECT_EQ(game.stack().size(), 1u) << "the one press closed the box and opened no other";
     real.release(sf::Keyboard::Z);
-    game.frame({released(sf::Keyboard::Z)}, 0.01f);
+    game.frame({keyEvent(sf::Keyboard::Z, sf::Event::KeyReleased)}, 0.01f);
     EXPECT_EQ(game.stack().size(), 1u);
 }
 }
