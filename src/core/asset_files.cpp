@@ -1,14 +1,80 @@
 #include "core/asset_files.hpp"
 
+#include "core/data_errors.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+const std::string savesFolder = "Files/saves/";
+
 bool exists(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
+
+// A path inside the saves folder whose save folder or file is a symbolic link.
+bool linkInSaves(const std::string& path)
+{
+    if (path.compare(0, savesFolder.size(), savesFolder) != 0)
+        return false;
+    for (std::size_t slash = path.find('/', savesFolder.size()); ; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        struct stat info {};
+        if (part.size() > savesFolder.size() && ::lstat(part.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return true;
+        if (slash == std::string::npos)
+            return false;
+    }
+}
+
+AssetFiles::Check checkInfo(const struct stat& info, std::uint64_t maxBytes)
+{
+    if (!S_ISREG(info.st_mode))
+        return AssetFiles::Check::NotRegular;
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return AssetFiles::Check::TooLarge;
+    return AssetFiles::Check::Readable;
+}
+
+// Reports a refused file; a missing one is left to the caller, which knows what it means.
+void reportRefusal(const std::string& path, AssetFiles::Check check, std::uint64_t maxBytes)
+{
+    switch (check) {
+    case AssetFiles::Check::NotRegular:
+        DataErrors::report(path, 0, "is not a regular file (a folder, a pipe or a device); treated as missing");
+        break;
+    case AssetFiles::Check::TooLarge:
+        DataErrors::report(path, 0, "is larger than the " + std::to_string(maxBytes) +
+                                        " bytes this file may hold; treated as missing");
+        break;
+    case AssetFiles::Check::LinkInSaves:
+        DataErrors::report(path, 0, "is a symbolic link inside the saves folder; treated as missing");
+        break;
+    default:
+        break;
+    }
+}
+
+class Descriptor final {
+public:
+    explicit Descriptor(int opened) : fd(opened) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
 }
 
 std::string AssetFiles::resolve(const std::string& path)
@@ -21,15 +87,135 @@ std::string AssetFiles::resolve(const std::string& path)
     return path;
 }
 
-bool AssetFiles::open(std::ifstream& stream, const std::string& path)
+AssetFiles::Check AssetFiles::check(const std::string& path, std::uint64_t maxBytes)
 {
-    stream.open(resolve(path), std::ios::in | std::ios::binary);
+    if (linkInSaves(path))
+        return Check::LinkInSaves;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return Check::Missing;
+    return checkInfo(info, maxBytes);
+}
+
+bool AssetFiles::isReadableFile(const std::string& path, std::uint64_t maxBytes)
+{
+    return check(resolve(path), maxBytes) == Check::Readable;
+}
+
+bool AssetFiles::readWhole(const std::string& path, std::uint64_t maxBytes, std::string& into)
+{
+    into.clear();
+    const std::string file = resolve(path);
+    const Check before = check(file, maxBytes);
+    if (before != Check::Readable) {
+        reportRefusal(file, before, maxBytes);
+        return false;
+    }
+    // Opened without waiting, and checked again on what was opened: a file
+    // swapped for a pipe after the check neither blocks nor gets read.
+    Descriptor opened(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (opened.fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(opened.fd, &info) != 0)
+        return false;
+    const Check now = checkInfo(info, maxBytes);
+    if (now != Check::Readable) {
+        reportRefusal(file, now, maxBytes);
+        return false;
+    }
+    into.reserve(static_cast<std::size_t>(info.st_size));
+    char block[65536];
+    while (true) {
+        const ssize_t got = ::read(opened.fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            DataErrors::report(file, 0, "cannot be read; treated as missing");
+            into.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        // A file that grows while it is read is held to the same limit.
+        if (into.size() + static_cast<std::size_t>(got) > maxBytes) {
+            reportRefusal(file, Check::TooLarge, maxBytes);
+            into.clear();
+            return false;
+        }
+        into.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+bool AssetFiles::open(std::istringstream& stream, const std::string& path, std::uint64_t maxBytes)
+{
+    std::string content;
+    const bool read = readWhole(path, maxBytes, content);
+    stream.clear();
+    stream.str(std::move(content));
+    return read;
+}
+
+bool AssetFiles::open(std::ifstream& stream, const std::string& path, std::uint64_t maxBytes)
+{
+    const std::string file = resolve(path);
+    const Check found = check(file, maxBytes);
+    if (found != Check::Readable) {
+        reportRefusal(file, found, maxBytes);
+        return false;
+    }
+    stream.open(file, std::ios::in | std::ios::binary);
     return stream.is_open();
+}
+
+namespace {
+// The checked bytes of a picture; a missing one is told where it always was,
+// on the graphics library's error stream.
+bool pictureBytes(const std::string& path, std::string& bytes)
+{
+    if (AssetFiles::readWhole(path, AssetFiles::maxPictureBytes, bytes))
+        return true;
+    const std::string file = AssetFiles::resolve(path);
+    if (AssetFiles::check(file, AssetFiles::maxPictureBytes) == AssetFiles::Check::Missing)
+        sf::err() << "Failed to load image \"" << file << "\". Reason: Unable to open file" << std::endl;
+    return false;
+}
+
+bool reportUnreadablePicture(const std::string& path)
+{
+    DataErrors::report(AssetFiles::resolve(path), 0, "is not a picture the game can read; the picture stays empty");
+    return false;
+}
 }
 
 bool AssetFiles::loadTexture(sf::Texture& texture, const std::string& path)
 {
-    return texture.loadFromFile(resolve(path));
+    std::string bytes;
+    if (!pictureBytes(path, bytes))
+        return false;
+    return texture.loadFromMemory(bytes.data(), bytes.size()) || reportUnreadablePicture(path);
+}
+
+bool AssetFiles::loadImage(sf::Image& image, const std::string& path)
+{
+    std::string bytes;
+    if (!pictureBytes(path, bytes))
+        return false;
+    return image.loadFromMemory(bytes.data(), bytes.size()) || reportUnreadablePicture(path);
+}
+
+bool AssetFiles::loadFont(sf::Font& font, const std::string& path)
+{
+    const std::string file = resolve(path);
+    const Check found = check(file, maxFontBytes);
+    if (found != Check::Readable) {
+        if (found == Check::Missing)
+            sf::err() << "Failed to load font \"" << file << "\" (failed to create the font face)" << std::endl;
+        else
+            reportRefusal(file, found, maxFontBytes);
+        return false;
+    }
+    return font.loadFromFile(file);
 }
 
 bool readTextLine(std::istream& in, std::string& line)

@@ -1,25 +1,63 @@
 #pragma once
+#include <cstdint>
 #include <fstream>
 #include <istream>
+#include <sstream>
 #include <string>
 
-namespace sf { class Texture; }
+namespace sf { class Font; class Image; class Texture; }
 
 // The one layer that turns the game's asset paths into files. Room folders are
 // addressed as "files/rooms/<id>/" while every other asset lives under
 // "Files/"; on a case-sensitive file system a path starting with "files/"
 // that does not exist is looked up under "Files/" instead.
+//
+// Every file the game reads is checked here before a byte of it is read: it
+// must be a regular file no larger than its reader accepts. A directory, a
+// FIFO, a device or a file of an absurd size is reported (with its path) and
+// treated as missing, so no reader can block on it or be asked for memory no
+// asset needs. Inside "Files/saves/" a symbolic link is never followed: a save
+// is only ever read from the save folder itself.
 class AssetFiles final {
 public:
+    // The largest file each kind of reader accepts. The game's own files are a
+    // few kilobytes; these leave content authors room and refuse the absurd.
+    static constexpr std::uint64_t maxTextBytes = std::uint64_t(16) << 20;      // sequences, item tables, saves
+    static constexpr std::uint64_t maxRoomBytes = std::uint64_t(256) << 20;     // format.txt (grids up to 4096 x 4096)
+    static constexpr std::uint64_t maxPictureBytes = std::uint64_t(64) << 20;   // PNG pictures
+    static constexpr std::uint64_t maxFontBytes = std::uint64_t(64) << 20;
+
+    enum class Check { Readable, Missing, NotRegular, TooLarge, LinkInSaves };
+
     // The path as it exists on disk (the path itself when neither spelling exists).
     static std::string resolve(const std::string& path);
 
-    // Opens an asset for reading (binary mode: the line readers drop a CR
-    // before LF themselves). False, with nothing reported, when it cannot be opened.
-    static bool open(std::ifstream& stream, const std::string& path);
+    // What the file at `path` (already resolved) is, without opening it.
+    static Check check(const std::string& path, std::uint64_t maxBytes);
+    // True when the asset (resolved) is a regular file of at most maxBytes that
+    // may be read; nothing is reported.
+    static bool isReadableFile(const std::string& path, std::uint64_t maxBytes);
 
-    // Loads a picture; on failure the texture is left empty and SFML reports why.
+    // Reads the whole asset into `into`: false, with `into` empty, when it is
+    // missing (nothing reported) or refused (reported). The file is opened
+    // without waiting (a FIFO swapped in after the check cannot block) and
+    // checked again once open; it is never read beyond maxBytes.
+    static bool readWhole(const std::string& path, std::uint64_t maxBytes, std::string& into);
+
+    // Opens an asset for reading, from memory after readWhole (binary: the line
+    // readers drop a CR before LF themselves). False when it is missing
+    // (nothing reported) or refused (reported); the stream is then empty.
+    static bool open(std::istringstream& stream, const std::string& path, std::uint64_t maxBytes = maxTextBytes);
+    // The same for a file stream: checked first, then opened.
+    static bool open(std::ifstream& stream, const std::string& path, std::uint64_t maxBytes = maxTextBytes);
+
+    // Loads a picture from a checked read; on failure the texture is left empty
+    // and the reason is reported (by SFML when the picture itself is broken).
     static bool loadTexture(sf::Texture& texture, const std::string& path);
+    // The same into an image in memory (a picture used many times is decoded once).
+    static bool loadImage(sf::Image& image, const std::string& path);
+    // Loads a font after checking its file; on failure the font is left empty.
+    static bool loadFont(sf::Font& font, const std::string& path);
 };
 
 // Reads one line that ends at LF or CR LF; a trailing CR never stays in the line.

@@ -3,6 +3,7 @@
 #include "core/asset_files.hpp"
 #include "core/game_state_lock.hpp"
 #include "save/save_game.hpp"
+#include "script/boolean_condition_parser.hpp"
 #include "script/condition_parser.hpp"
 #include "state/inventory.hpp"
 
@@ -34,7 +35,12 @@ std::string evaluateCondition(const std::string& line)
     std::unique_ptr<ConditionParser> condition = parseCondition(line.substr(colon + 2));
     if (!condition)
         return unknownCommand;
-    return condition->evaluate() != 0 ? "   = true\n" : "   = false\n";
+    const int outcome = condition->evaluate();
+    // An operation (inv) holds only when it succeeded: one that changed nothing
+    // (-1: an unknown operation, a slot that is no slot) is false like one that failed.
+    // An interval test (var) is false only in its first interval.
+    const bool holds = dynamic_cast<BooleanConditionParser*>(condition.get()) ? outcome == 1 : outcome != 0;
+    return holds ? "   = true\n" : "   = false\n";
 }
 
 std::string inventoryCommand(const std::vector<std::string>& words)

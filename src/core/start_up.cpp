@@ -15,7 +15,7 @@ void loadSharedResources()
 {
     if (!gameFont) {
         gameFont = new sf::Font;
-        gameFont->loadFromFile(AssetFiles::resolve("Files/other/FFFForward.TTF"));
+        AssetFiles::loadFont(*gameFont, "Files/other/FFFForward.TTF");
     }
     if (!popupBoxTexture) {
         popupBoxTexture = new sf::Texture;

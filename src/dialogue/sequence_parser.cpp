@@ -28,10 +28,12 @@ std::string restOf(const std::string& line)
 
 // What the parsers of one sequence share: a long sequence should not build a
 // stream and a few strings anew for every action record it holds.
+// Its reports all count towards one cap, that of the sequence's file.
 struct Scratch {
+    explicit Scratch(const std::string& source) : file(source) {}
     std::istringstream record;
     std::string recordText;
-    std::string recordOrigin;
+    DataSource file;
 };
 
 // Blocks are given room for this many entries at once; most need no more.
@@ -82,7 +84,7 @@ public:
 private:
     void report(std::size_t index, const std::string& message) const
     {
-        DataErrors::report(origin.source, origin.firstLine + static_cast<int>(index), message);
+        scratch.file.report(origin.firstLine + static_cast<int>(index), message);
     }
 
     // How many of `wanted` lines after index `from` the range still holds; reports a cut.
@@ -232,12 +234,9 @@ private:
         // parses another sequence, and setting up a stream costs more than reading one.
         scratch.record.clear();
         scratch.record.str(record);
-        std::string& recordOrigin = scratch.recordOrigin;
-        recordOrigin = origin.source;
-        recordOrigin += " (action at line ";
-        recordOrigin += std::to_string(origin.firstLine + static_cast<int>(marker));
-        recordOrigin += ')';
-        std::unique_ptr<Action> action = readAction(scratch.record, recordOrigin);
+        // The record's first line is the marker's line: its reports name the file's own lines.
+        DataSource::Lines fileLines(scratch.file, origin.firstLine + static_cast<int>(marker));
+        std::unique_ptr<Action> action = readAction(scratch.record, fileLines);
         if (!action)
             return nullptr;
         return std::make_unique<ActionNode>(std::move(action));
@@ -322,7 +321,7 @@ BlockNode parseSequence(const std::vector<std::string>& lines, std::size_t first
 {
     last = std::min(last, lines.size());
     first = std::min(first, last);
-    Scratch scratch;
+    Scratch scratch(origin.source);
     // The whole sequence gets room for all its entries at once, so its list never
     // moves while it grows; the blocks inside it seldom hold more than a few.
     return RangeParser(lines, first, last, origin, scratch).parse();

@@ -3,6 +3,7 @@
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
 #include "core/game.hpp"
+#include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 
@@ -16,7 +17,7 @@ constexpr std::size_t saveSlotCount = 5;
 std::vector<std::string> readSequenceFile(const std::string& path)
 {
     std::vector<std::string> lines;
-    std::ifstream file;
+    std::istringstream file;
     if (!AssetFiles::open(file, path)) {
         DataErrors::report(path, 0, "the sequence file cannot be read; nothing is played");
         return lines;
@@ -270,19 +271,29 @@ std::string SpeechManager::substituteVariables(std::string text) const
 {
     if (!currentSave)
         return text;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t dollar = text.find('$', from);
-        if (dollar == std::string::npos)
-            return text;
-        std::istringstream after(text.substr(dollar + 1));
-        std::string name;
-        after >> name;
-        const std::string value = currentSave->getVariableAsText(name);
-        text.replace(dollar, name.size() + 2, value);
-        // The search goes on after the value, so a "$" inside it stays as it is.
-        from = dollar + value.size();
+    // Built in one pass: the text up to each "$" is copied once, and the search
+    // goes on after the replaced characters, so a "$" inside a value stays as it is.
+    const std::size_t firstDollar = text.find('$');
+    if (firstDollar == std::string::npos)
+        return text;
+    std::string result(text, 0, firstDollar);
+    std::string name;
+    for (std::size_t dollar = firstDollar; dollar != std::string::npos;) {
+        // The name is the word after the "$", blanks before it skipped.
+        std::size_t start = dollar + 1;
+        while (start < text.size() && TextScanner::isBlank(text[start]))
+            ++start;
+        std::size_t end = start;
+        while (end < text.size() && !TextScanner::isBlank(text[end]))
+            ++end;
+        name.assign(text, start, end - start);
+        result += currentSave->getVariableAsText(name);
+        // The "$", as many characters as the name and one more are replaced.
+        const std::size_t after = std::min(text.size(), dollar + name.size() + 2);
+        dollar = text.find('$', after);
+        result.append(text, after, (dollar == std::string::npos ? text.size() : dollar) - after);
     }
+    return result;
 }
 
 std::string SpeechManager::displayString() const

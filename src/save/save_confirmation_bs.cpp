@@ -9,11 +9,13 @@
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
 #include "save/save_selection_scene.hpp"
+#include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 // Where a save that names no room goes on.
@@ -34,7 +36,7 @@ bool canBeLoaded(const std::string& name)
         DataErrors::report(folder, 0, "is missing; the save cannot be played");
         return false;
     }
-    std::ifstream text;
+    std::istringstream text;
     if (!AssetFiles::open(text, folder + "/text.data")) {
         DataErrors::report(folder + "/text.data", 0, "cannot be read; the save cannot be played");
         return false;
@@ -72,6 +74,11 @@ void SaveConfirmationBS::playSave(const std::string& name)
     std::string room = currentSave->getText("current_room");
     if (room.empty()) {
         DataErrors::report(currentSave->saveFolder + "text.data", 0, "names no current room; play goes on in " + firstRoom);
+        room = firstRoom;
+    } else if (!RoomIds::isRoomId(room)) {
+        // Never played into: it could name a folder outside the rooms folder.
+        DataErrors::report(currentSave->saveFolder + "text.data", 0, "current_room \"" + room + "\" is not a room id (" +
+                                                                        RoomIds::rule + "); play goes on in " + firstRoom);
         room = firstRoom;
     }
     owner->finished = true;

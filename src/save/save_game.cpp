@@ -38,7 +38,7 @@ std::int32_t leadingInteger(const std::string& text)
 // are ignored. A missing file holds no variables.
 void readVariableFile(const std::string& path, const std::function<void(std::string, std::string)>& store)
 {
-    std::ifstream in;
+    std::istringstream in;
     if (!AssetFiles::open(in, path))
         return;
     std::string line;

@@ -29,7 +29,7 @@ bool isListed(const std::vector<std::string>& names, const std::string& name)
 std::vector<std::string> readSaveListFile()
 {
     std::vector<std::string> names;
-    std::ifstream in;
+    std::istringstream in;
     if (!AssetFiles::open(in, saveListPath))
         return names;
     long long count = -1;
@@ -72,7 +72,7 @@ bool writeSaveListFile()
 
 void readMeta(SaveSummary& summary, const std::string& path)
 {
-    std::ifstream in;
+    std::istringstream in;
     if (!AssetFiles::open(in, path))
         return;  // no date and no play time, like a file of zeros
     std::int32_t values[4] = {0, 0, 0, 0};

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/data_errors.hpp"
 #include "world/two_state_game_element.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -28,8 +29,9 @@ public:
 
     virtual void setRoom(Room* newRoom) { room = newRoom; }
     virtual void setPlayer(Player* newPlayer) { player = newPlayer; }
-    // Reads the kind's extra data that follows the record (only branches have any).
-    virtual void read(std::istream&) {}
+    // Reads the kind's extra data that follows the record (only branches have
+    // any); `lines` numbers the stream's lines for reports.
+    virtual void read(std::istream&, DataSource::Lines&) {}
     virtual void addCell(int /*column*/, int /*row*/) {}
     virtual void beforeCells() {}
     virtual void afterCells() {}

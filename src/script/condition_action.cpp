@@ -1,12 +1,16 @@
 #include "script/condition_action.hpp"
 
-#include "core/data_errors.hpp"
 #include "script/action_reader.hpp"
 
-ConditionAction::ConditionAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
+ConditionAction::ConditionAction(std::vector<std::string> recordLines, const RecordPlace& place)
+    : Action(std::move(recordLines))
 {
     if (!lines.empty())
         parser = parseCondition(lines[0]);
+    if (!parser)
+        place.report("branch record: unknown condition \"" + (lines.empty() ? std::string() : lines[0]) +
+                         "\"; no child records are read for it",
+                     1);
 }
 
 ConditionAction::~ConditionAction()
@@ -16,18 +20,15 @@ ConditionAction::~ConditionAction()
     parser.reset();
 }
 
-void ConditionAction::read(std::istream& in)
+void ConditionAction::read(std::istream& in, DataSource::Lines& where)
 {
-    if (!parser) {
-        DataErrors::report("", DataErrors::lineAt(in),
-                           "branch record: unknown condition \"" + (lines.empty() ? std::string() : lines[0]) +
-                               "\"; no child records are read for it");
+    // The record has reported a condition it could not read.
+    if (!parser)
         return;
-    }
     const int outcomes = parser->outcomeCount();
     // A stream that ends early gives no more children; the missing outcomes select nothing.
     for (int i = 0; i < outcomes && in; ++i)
-        children.push_back(readAction(in));
+        children.push_back(readAction(in, where));
 }
 
 void ConditionAction::update(float dt)

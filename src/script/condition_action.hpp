@@ -1,6 +1,7 @@
 #pragma once
 #include "script/action.hpp"
 #include "script/condition_parser.hpp"
+#include "script/record_place.hpp"
 
 #include <memory>
 #include <vector>
@@ -10,7 +11,8 @@
 // is drawn, updated, triggered and given keys; the set-up calls reach every child.
 class ConditionAction final : public Action {
 public:
-    explicit ConditionAction(std::vector<std::string> recordLines);
+    // A condition that names no known kind is reported at `place`.
+    explicit ConditionAction(std::vector<std::string> recordLines, const RecordPlace& place = {});
     ~ConditionAction() override;
 
     void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -19,7 +21,7 @@ public:
     void setRoom(Room* newRoom) override;
     void setPlayer(Player* newPlayer) override;
     // Reads one child record per outcome; a condition that names no known kind reads none.
-    void read(std::istream& in) override;
+    void read(std::istream& in, DataSource::Lines& where) override;
     void addCell(int column, int row) override;
     void beforeCells() override;
     void afterCells() override;

@@ -9,6 +9,14 @@ namespace {
 constexpr int hintEmote = 1;
 }
 
+InteractAction::InteractAction(std::vector<std::string> recordLines, const RecordPlace& place)
+    : Action(std::move(recordLines)), sourceFile(place.path())
+{
+    const int recordLine = place.line();
+    if (recordLine > 0)
+        sourceLine = recordLine + 1;
+}
+
 void InteractAction::addCell(int column, int row)
 {
     actionCells.emplace_back(column, row);
@@ -50,7 +58,12 @@ void InteractAction::trigger()
     if (!theGame || theGame->pendingScene)
         return;
     SequenceOrigin origin;
-    origin.source = (room ? room->folder + "format.txt" : std::string("dialogue")) + ", interaction record";
+    if (!sourceFile.empty()) {
+        origin.source = sourceFile;
+        origin.firstLine = sourceLine;
+    } else {
+        origin.source = (room ? room->folder + "format.txt" : std::string("dialogue")) + ", interaction record";
+    }
     theGame->pendingScene = new SpeechBoxScene(lines, origin);
     theGame->removeTop = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "script/action.hpp"
+#include "script/record_place.hpp"
 
 #include <SFML/System/Vector2.hpp>
 #include <vector>
@@ -11,6 +12,8 @@
 class InteractAction final : public Action {
 public:
     using Action::Action;
+    // Remembers the record's file and line, so that the dialogue's reports name them.
+    InteractAction(std::vector<std::string> recordLines, const RecordPlace& place);
 
     void update(float dt) override;
     void addCell(int column, int row) override;
@@ -18,6 +21,10 @@ public:
     void onKeyPressed(sf::Keyboard::Key key) override;
 
     std::vector<sf::Vector2i> actionCells;
+    // The file of the record and the file line of its first dialogue line;
+    // empty when it was not read from a file.
+    std::string sourceFile;
+    int sourceLine = 1;
 
 private:
     // The player looks at the cell and the look point is not walkable: something solid stands there.

@@ -3,7 +3,20 @@
 #include "save/save_game.hpp"
 #include "state/inventory.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+
+namespace {
+// Line 2 as a decimal number (0 when it holds none); a number beyond the
+// 32-bit range saturates at its nearest end, as the other readers' numbers do.
+std::int32_t countOf(const std::string& line)
+{
+    const long long value = std::strtoll(line.c_str(), nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+}
 
 void InventoryAction::trigger()
 {
@@ -11,6 +24,6 @@ void InventoryAction::trigger()
         return;
     std::int32_t count = 1;
     if (lines.size() == 2)
-        count = static_cast<std::int32_t>(std::strtol(lines[1].c_str(), nullptr, 10));
+        count = countOf(lines[1]);
     giveItem(lines[0], count);
 }

@@ -2,7 +2,8 @@
 #include "script/action.hpp"
 
 // A gift ('g'): triggering gives the item named on line 1, as many as line 2
-// says when the record has exactly two lines, else one. Whether the
+// says when the record has exactly two lines, else one (a count beyond the
+// 32-bit range saturates at its nearest end). Whether the
 // inventory took it is not looked at.
 class InventoryAction final : public Action {
 public:

@@ -4,6 +4,7 @@
 #include "save/save_game.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
+#include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
 
 const sf::Vector2f TeleportAction::spawnOffset(0.5f, 0.8f);
@@ -67,6 +68,9 @@ void TeleportAction::leaveRoom()
 {
     // One scene waits to be placed at a time: another passage already leaving wins.
     if (!theGame || theGame->pendingScene)
+        return;
+    // A target that is no room id (reported when the record was read) leads nowhere.
+    if (!RoomIds::isRoomId(targetRoom))
         return;
     previousRoomId = room ? room->id : std::string();
     theGame->pendingScene = new WalkingScene(targetRoom);

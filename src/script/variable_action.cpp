@@ -1,12 +1,12 @@
 #include "script/variable_action.hpp"
 
-#include "core/data_errors.hpp"
 #include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
 
 #include <cstdint>
 
-VariableAction::VariableAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
+VariableAction::VariableAction(std::vector<std::string> recordLines, const RecordPlace& place)
+    : Action(std::move(recordLines))
 {
     if (!lines.empty())
         variable = lines[0];
@@ -15,8 +15,8 @@ VariableAction::VariableAction(std::vector<std::string> recordLines) : Action(st
     std::string operation;
     if (!(words.word(operation) && words.number(amount))) {
         amount = 0;
-        DataErrors::report("", 0, "variable record for \"" + variable +
-                                      "\": line 2 needs an operator and a number; it changes nothing");
+        place.report("variable record for \"" + variable + "\": line 2 needs an operator and a number; it changes nothing",
+                     2);
         return;
     }
     wellFormed = true;

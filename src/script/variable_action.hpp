@@ -1,5 +1,6 @@
 #pragma once
 #include "script/action.hpp"
+#include "script/record_place.hpp"
 
 #include <string>
 
@@ -7,7 +8,8 @@
 // operator and an amount ("+= 3", "-= 3", "= 3"). Triggering sets or adds.
 class VariableAction final : public Action {
 public:
-    explicit VariableAction(std::vector<std::string> recordLines);
+    // A line 2 without an operator and a number is reported at `place`.
+    explicit VariableAction(std::vector<std::string> recordLines, const RecordPlace& place = {});
 
     void trigger() override;
 

@@ -22,8 +22,10 @@ extern bool itemDatabaseLoaded;
 // what was read.
 void loadItemDatabase();
 
-// The readers behind loadItemDatabase. `path` names the stream in reports.
-// A record whose name is already in the table replaces (and frees) the older one.
+// The readers behind loadItemDatabase. `path` names the stream in reports;
+// a file full of faults reports its first few, then how many more there were.
+// A record whose name is already in the table replaces (and frees) the older
+// one, and the repeat is reported.
 void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& into);
 // Item types are looked up in `types` (never inserted: an unknown name gives a null type).
 void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into);

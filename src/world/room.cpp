@@ -4,12 +4,13 @@
 #include "core/data_errors.hpp"
 #include "script/action.hpp"
 #include "script/action_reader.hpp"
+#include "world/room_ids.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace {
 // Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
@@ -75,12 +76,19 @@ float viewOrigin(float focus, int roomSize, float halfView, float view)
 
 Room::Room(const std::string& roomId) : folder("files/rooms/" + roomId + "/"), id(roomId)
 {
+    // An id that is no folder name of the rooms folder would read from outside it: nothing is read.
+    if (!RoomIds::isRoomId(roomId)) {
+        DataErrors::report(folder, 0, "\"" + roomId + "\" is not a room id (" + RoomIds::rule +
+                                          "); the room is one solid cell");
+        becomeSolid();
+        return;
+    }
     const std::string formatPath = folder + "format.txt";
-    std::ifstream format;
-    if (AssetFiles::open(format, formatPath)) {
+    std::istringstream format;
+    if (AssetFiles::open(format, formatPath, AssetFiles::maxRoomBytes)) {
         readFormat(format, AssetFiles::resolve(formatPath));
     } else {
-        DataErrors::report(formatPath, 0, "cannot open the room file; the room is one solid cell");
+        DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
         becomeSolid();
     }
     loadPicture();
@@ -174,49 +182,53 @@ protected:
     }
 
 private:
-    // A file tells its size, and is read in one piece; any other stream block by block.
+    // Block by block to the end, never sized from a seek: a folder seeks to
+    // 2^63 - 1 and a sparse file to any size. What the stream says it holds
+    // ready is only a hint for the first reservation, and a bounded one.
     void takeAll(std::streambuf& from)
     {
-        const std::streamoff here = from.pubseekoff(0, std::ios::cur, std::ios::in);
-        const std::streamoff last = here < 0 ? -1 : std::streamoff(from.pubseekoff(0, std::ios::end, std::ios::in));
-        if (here >= 0 && last >= here && from.pubseekpos(here, std::ios::in) == here) {
-            content.resize(static_cast<std::size_t>(last - here));
-            content.resize(static_cast<std::size_t>(from.sgetn(content.data(), last - here)));
+        constexpr std::streamsize largestHint = std::streamsize(64) << 20;
+        const std::streamsize ready = from.in_avail();
+        if (ready > 0)
+            content.reserve(static_cast<std::size_t>(std::min(ready, largestHint)));
+        char block[65536];
+        while (true) {
+            // Into the room already reserved while there is some, else through a block.
+            const std::size_t before = content.size();
+            const std::size_t spare = content.capacity() - before;
+            std::streamsize got = 0;
+            if (spare > 0) {
+                content.resize(content.capacity());
+                got = from.sgetn(content.data() + before, static_cast<std::streamsize>(spare));
+                content.resize(before + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+            } else {
+                got = from.sgetn(block, sizeof block);
+                if (got > 0)
+                    content.append(block, static_cast<std::size_t>(got));
+            }
+            if (got <= 0)
+                return;
         }
-        char block[4096];
-        std::streamsize got = 0;
-        while ((got = from.sgetn(block, sizeof block)) > 0)
-            content.append(block, static_cast<std::size_t>(got));
     }
 
     std::string content;
 };
 }
 
-// The format text being read, with the file's name for reports. Finding a
-// line number costs a pass over the text before it, so a file full of faults
-// reports only its first few and then how many more there were.
+// The format text being read, with the file's name for reports. A file full
+// of faults reports only its first few (action records included) and then how
+// many more there were; each report counts only the lines since the last one.
 struct Room::FormatReader {
-    static constexpr int maxReports = 8;
-
-    FormatReader(std::istream& source, const std::string& path) : content(source), in(&content), origin(path)
+    FormatReader(std::istream& source, const std::string& path)
+        : content(source), in(&content), origin(path), file(path), lines(file)
     {
         if (!source.good() && !source.eof())
             in.setstate(std::ios::failbit);
     }
     FormatReader(const FormatReader&) = delete;
     FormatReader& operator=(const FormatReader&) = delete;
-    ~FormatReader()
-    {
-        if (problems > maxReports)
-            DataErrors::report(origin, 0, text(problems - maxReports) + " more problems in this file were not reported");
-    }
 
-    void report(const std::string& message)
-    {
-        if (++problems <= maxReports)
-            DataErrors::report(origin, DataErrors::lineAt(in), message);
-    }
+    void report(const std::string& message) { lines.report(in, message); }
 
     enum class Stop { Done, Failed, OutOfRange };
 
@@ -289,7 +301,8 @@ struct Room::FormatReader {
     FormatText content;
     std::istream in;
     const std::string& origin;
-    int problems = 0;
+    DataSource file;
+    DataSource::Lines lines;
 };
 
 void Room::readFormat(std::istream& format, const std::string& origin)
@@ -392,7 +405,7 @@ bool Room::readActions(FormatReader& reader, int count, CellType* into)
             reader.report("the file ends after " + text(i) + " of " + text(count) + " action records");
             return false;
         }
-        std::unique_ptr<Action> action = readAction(reader.in, reader.origin);
+        std::unique_ptr<Action> action = readAction(reader.in, reader.lines);
         if (into)
             into->actions.push_back(std::move(action));
     }

@@ -3,13 +3,48 @@
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
+#include "core/data_errors.hpp"
 #include "script/action.hpp"
+#include "script/teleport_action.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
 std::string previousRoomId;
+
+namespace {
+// A position outside the grid (a save written by hand, or one clamped from a
+// huge number) would leave the player where no key moves them. Such a position
+// is reported, and the player is put on the first cell (row by row) that is
+// walkable all over, standing as a passage's arrival does; the next save
+// writes the new place.
+void keepPlayerInRoom(Player& player, const Room& room)
+{
+    // Written so that a position that is not a number is outside too.
+    if (player.x >= 0.f && player.x < static_cast<float>(room.width) && player.y >= 0.f &&
+        player.y < static_cast<float>(room.height))
+        return;
+    int column = 0;
+    int row = 0;
+    bool found = false;
+    for (int r = 0; r < room.height && !found; ++r)
+        for (int c = 0; c < room.width && !found; ++c)
+            if (room.shapeAt(c, r) == 0) {
+                column = c;
+                row = r;
+                found = true;
+            }
+    const std::string origin = currentSave ? currentSave->saveFolder + "number.data" : room.folder;
+    DataErrors::report(origin, 0,
+                       "the position (" + std::to_string(player.x) + ", " + std::to_string(player.y) +
+                           ") lies outside room " + room.id + " (" + std::to_string(room.width) + " x " +
+                           std::to_string(room.height) + " cells); the player is placed on cell (" +
+                           std::to_string(column) + ", " + std::to_string(row) + ")");
+    player.x = static_cast<float>(column) + TeleportAction::spawnOffset.x;
+    player.y = static_cast<float>(row) + TeleportAction::spawnOffset.y;
+}
+}
 
 WalkingScene::WalkingScene(const std::string& roomId)
 {
@@ -20,6 +55,7 @@ WalkingScene::WalkingScene(const std::string& roomId)
     room = std::make_unique<Room>(roomId);
     player = std::make_unique<Player>(*room);
     room->prepareActions(player.get());
+    keepPlayerInRoom(*player, *room);
 }
 
 WalkingScene::~WalkingScene()

@@ -34,6 +34,8 @@ CASES = {
     "room_missing": [
         ("error", "rooms/cellar/format.txt", 9, 1,
          "passage to room 'libary' that does not exist (did you mean 'library'?)")],
+    "passage_not_room_id": [
+        ("error", "rooms/cellar/format.txt", 9, 1, "passage target '../../outside' is not a room id")],
     "no_way_back": [
         ("warning", "rooms/cellar/format.txt", 9, 1, "no way back: room 'library' has no passage to 'cellar'")],
     "arrival_not_walkable": [

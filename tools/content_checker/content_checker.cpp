@@ -6,6 +6,7 @@
 #include "room_checker.hpp"
 #include "script_checker.hpp"
 #include "source_text.hpp"
+#include "world/room_ids.hpp"
 
 #include <filesystem>
 #include <map>
@@ -20,6 +21,11 @@ std::set<std::string> roomFolders(const std::string& filesDir, FindingReport& re
         if (!it->is_directory())
             continue;
         const std::string id = it->path().filename().string();
+        if (!RoomIds::isRoomId(id)) {
+            report.error({folder + "/" + id + "/", 0, 0, ""},
+                         "the folder name is not a room id (" + std::string(RoomIds::rule) + "): the game never enters it");
+            continue;
+        }
         if (fileExists(folder + "/" + id + "/format.txt"))
             rooms.insert(id);
         else

@@ -1,6 +1,7 @@
 #include "condition_checker.hpp"
 #include "name_suggestion.hpp"
 #include "script_checker.hpp"
+#include "world/room_ids.hpp"
 
 #include <string>
 
@@ -170,7 +171,10 @@ void ScriptChecker::checkPassage(const std::vector<const TextLine*>& lines, cons
     const TextLine& direction = *lines[1];
     if (!place.room)
         report.warning(target.at(), "a passage record does nothing inside a dialogue");
-    if (index.rooms.count(target.text) == 0)
+    if (!RoomIds::isRoomId(target.text))
+        report.error(target.at(), "passage target '" + target.text + "' is not a room id (" + RoomIds::rule +
+                                      "): the game reports it and the passage leads nowhere");
+    else if (index.rooms.count(target.text) == 0)
         report.error(target.at(), "passage to room '" + target.text + "' that does not exist" +
                                       didYouMean(target.text, index.rooms));
 

@@ -1,6 +1,7 @@
 #include "source_text.hpp"
 
-#include <fstream>
+#include "core/asset_files.hpp"
+
 #include <iterator>
 #include <limits>
 
@@ -13,10 +14,11 @@ bool SourceFile::load(const std::string& filePath)
 {
     path = filePath;
     lines.clear();
-    std::ifstream in(filePath, std::ios::in | std::ios::binary);
-    if (!in.is_open())
+    // Read as the game reads it: a folder, a pipe or an absurdly large file is no content file.
+    std::string content;
+    if (!AssetFiles::isReadableFile(filePath, AssetFiles::maxRoomBytes) ||
+        !AssetFiles::readWhole(filePath, AssetFiles::maxRoomBytes, content))
         return false;
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     endsWithLineBreak = !content.empty() && content.back() == '\n';
     std::size_t start = 0;
     while (start < content.size()) {

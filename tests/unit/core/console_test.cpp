@@ -143,6 +143,22 @@ TEST_F(ConsoleTest, InventoryConditionsGiveAndRemoveOncePerLine)
     EXPECT_EQ(currentSave->getText(inventorySlotKey(0)), "");
 }
 
+// An inventory operation that changed nothing is false, whatever the reason:
+// a slot that is no slot, an argument that is no number, an unknown operation.
+TEST_F(ConsoleTest, InventoryOperationsThatChangeNothingAnswerFalse)
+{
+    ASSERT_TRUE(giveItem("apple", 2));
+    currentSave->unsavedChanges = false;
+    const auto textsBefore = currentSave->textVariables;
+    const auto numbersBefore = currentSave->numberVariables;
+    for (const char* line : {": inv remove 12", ": inv remove x", ": inv remove -1", ": inv foo bar",
+                             ": inv remove 5", ": inv give", ": inv give unicorn 3"})
+        EXPECT_EQ(console(std::string(line) + "\n"), answered(isFalse) + finalPrompt) << line;
+    EXPECT_EQ(currentSave->textVariables, textsBefore);
+    EXPECT_EQ(currentSave->numberVariables, numbersBefore);
+    EXPECT_FALSE(currentSave->unsavedChanges);
+}
+
 // The console thread and a game-like thread both change currentSave, each only
 // under its side of GameStateLock. Each game frame checks that nothing else
 // changed the save while the frame held it; a console command that ran without

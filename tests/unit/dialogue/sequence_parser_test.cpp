@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -160,6 +161,46 @@ TEST(SequenceParser, StaysInsideItsRangeAndNamesTheOriginLine)
     EXPECT_EQ(describe(block), "[C(q){c:[T(inside)]}]");
     EXPECT_NE(errors.text().find("files/rooms/hall/format.txt:22: the choice branch reaches past"), std::string::npos)
         << errors.text();
+}
+
+// A record inside a sequence file reports the file's own line, in its lines
+// and for the child records its branch looks for.
+TEST(SequenceParser, ActionRecordReportsNameTheLineOfTheSequenceFile)
+{
+    const Lines lines{"* Hello",           // 20
+                      "/ 2 v",             // 21
+                      "coins",             // 22
+                      "lots",              // 23: no operator and number
+                      "/ 1 t",             // 24: a passage needs two lines
+                      "hall",              // 25
+                      "/ 1 b",             // 26
+                      "var v 0",           // 27: the branch's child is not in the record
+                      "/ 1 b",             // 28
+                      "maybe it"};         // 29: no condition of a known kind
+    CapturedStream errors(std::cerr);
+    parseSequence(lines, 0, lines.size(), SequenceOrigin{"Files/sequences/talk.txt", 20});
+    for (const char* expected : {"Files/sequences/talk.txt:23: variable record for \"coins\"",
+                                 "Files/sequences/talk.txt:24: action record of type 't' needs 2",
+                                 "Files/sequences/talk.txt:27: action record: the line count is missing",
+                                 "Files/sequences/talk.txt:29: branch record: unknown condition \"maybe it\""})
+        EXPECT_NE(errors.text().find(expected), std::string::npos) << expected << " in:\n" << errors.text();
+}
+
+// However many faults a sequence holds, it reports the first few and how many more.
+TEST(SequenceParser, ASequenceFullOfFaultsReportsWithinTheCap)
+{
+    Lines lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines.push_back("no marker");
+        lines.push_back("/ 1 v");
+        lines.push_back("coins");
+    }
+    CapturedStream errors(std::cerr);
+    parseSequence(lines, 0, lines.size(), SequenceOrigin{"seq.txt", 1});
+    const std::string report = errors.text();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report.substr(0, 2000);
+    EXPECT_NE(report.find("seq.txt: 9992 more problems in this file were not reported"), std::string::npos)
+        << report.substr(0, 2000);
 }
 
 TEST(SequenceParser, ActionEntriesBuildTheirKind)

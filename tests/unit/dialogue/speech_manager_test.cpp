@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 using State = SpeechManager::State;
@@ -255,6 +258,37 @@ TEST(SpeechManager, SubstitutesVariablesWhenATextStarts)
 
     SpeechManager withText(Lines{"* Hello, $save_name !"});
     EXPECT_EQ(playThrough(withText), (std::vector<std::string>{"Hello, Bob!"}));
+}
+
+double secondsToSubstitute(const SpeechManager& manager, const std::string& text)
+{
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string result = manager.substituteVariables(text);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(result.size(), text.size() / 3 * 2);
+    }
+    return best;
+}
+
+// Each "$" costs the characters it replaces, not a copy of the rest of the
+// text: four times the dollars take about four times as long, not sixteen.
+TEST(SpeechManager, SubstitutingVariablesTakesTimeInProportionToTheText)
+{
+    PlayingSave playing;
+    playing.save().setText("a", "xy");
+    SpeechManager manager(Lines{});
+    const auto dollars = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "$a ";
+        return text;
+    };
+    EXPECT_EQ(manager.substituteVariables(dollars(3)), "xyxyxy");
+    const double small = secondsToSubstitute(manager, dollars(200000));
+    const double large = secondsToSubstitute(manager, dollars(800000));
+    EXPECT_LT(large, 8.0 * small + 0.02) << small << " s for 200,000 dollars, " << large << " s for 800,000";
 }
 
 TEST(SpeechManager, LeavesVariablesAloneWithoutASave)

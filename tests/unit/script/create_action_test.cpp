@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <typeindex>
 
 namespace {
@@ -53,6 +54,22 @@ TEST(CreateAction, ARecordTooShortForItsKindIsReportedAndDoesNothing)
         EXPECT_EQ(std::type_index(typeid(*action)), std::type_index(typeid(Action))) << c.type;
         EXPECT_EQ(action->lines, c.lines) << c.type;
         EXPECT_NE(errors.text().find(std::string("type '") + c.type + "' needs"), std::string::npos) << errors.text();
+    }
+}
+
+// A passage leads only into the rooms folder: a target that is no room id is
+// reported with its file and line and gives a plain action that leads nowhere.
+TEST(CreateAction, APassageToNoRoomIdIsReportedAndLeadsNowhere)
+{
+    for (const char* target : {"../../outside/evilroom", "..", "/etc", "two words", ".hidden"}) {
+        std::istringstream in(std::string("\n2 t\n") + target + "\n-x\n");
+        CapturedStream errors(std::cerr);
+        std::unique_ptr<Action> action = readAction(in, "rooms/hall/format.txt");
+        EXPECT_EQ(std::type_index(typeid(*action)), std::type_index(typeid(Action))) << target;
+        EXPECT_EQ(errors.text().rfind(std::string("rooms/hall/format.txt:3: passage target \"") + target +
+                                          "\" is not a room id", 0),
+                  0u)
+            << errors.text();
     }
 }
 

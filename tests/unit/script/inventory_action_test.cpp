@@ -17,6 +17,9 @@ TEST(InventoryAction, GivesTheCountOfLineTwoOrOne)
         {{"apple", "3"}, 3},
         {{"apple"}, 1},
         {{"apple", "3", "extra"}, 1},   // only a record of exactly two lines names a count
+        {{"apple", "3000000000"}, 2147483647},   // beyond the 32-bit range: saturates, never wraps
+        {{"apple", "99999999999999999999999"}, 2147483647},
+        {{"apple", "4294967299"}, 2147483647},   // would wrap to 3
     };
     for (const Case& c : cases) {
         GameStateFixture state;

@@ -6,9 +6,11 @@
 #include "unit/state/game_state_fixture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +148,75 @@ TEST_F(ItemDatabaseTest, ALaterItemWithTheSameIdReplacesTheEarlierOne)
     ASSERT_EQ(tables.items.size(), 1u);
     EXPECT_EQ(tables.items.at("apple")->displayName, "Mar verde");
     EXPECT_EQ(tables.items.at("apple")->values, std::vector<std::int32_t>{2});
+}
+
+TEST_F(ItemDatabaseTest, ARepeatedIdIsReportedAtItsLineAndTheLaterOneStillWins)
+{
+    CapturedStream errors(std::cerr);
+    tables.readTypes("2\n\nfood\ns\n0 0 0\n\nfood\nn\n0 0 0\n\n");
+    tables.readItemList("2\napple\nMar\nfood 1\nFirst.\n\napple\nMar verde\nfood 2\nSecond.\n\n");
+    EXPECT_FALSE(tables.types.at("food")->stackable);
+    EXPECT_EQ(tables.items.at("apple")->displayName, "Mar verde");
+    EXPECT_NE(errors.text().find("types.txt:7: type \"food\" is defined again"), std::string::npos) << errors.text();
+    EXPECT_NE(errors.text().find("items.txt:7: item \"apple\" is defined again"), std::string::npos) << errors.text();
+}
+
+// Keeps the graphics library's error stream quiet while it lives: the test
+// folder has no pictures, and each item would say so.
+class QuietGraphicsErrors {
+public:
+    QuietGraphicsErrors() : previous(sf::err().rdbuf(nullptr)) {}
+    ~QuietGraphicsErrors()
+    {
+        sf::err().rdbuf(previous);
+        sf::err().clear();
+    }
+
+private:
+    std::streambuf* previous;
+};
+
+// An items.txt of `count` items, all of a type no types.txt holds.
+std::string itemsOfUnknownType(int count)
+{
+    std::string text = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "thing" + std::to_string(i) + "\nThing\nmineral 1\nA thing.\n\n";
+    return text;
+}
+
+double secondsToReadItems(const std::string& text)
+{
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ReadTables read;
+        CapturedStream errors(std::cerr);
+        const auto start = std::chrono::steady_clock::now();
+        read.readItemList(text);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// 20,000 items of an unknown type report eight of them and how many more there
+// were, and twice the items take about twice the time (a report that looked for
+// its line from the start of the file would make it four times).
+TEST_F(ItemDatabaseTest, AFileFullOfFaultsReportsWithinTheCapInLinearTime)
+{
+    QuietGraphicsErrors quiet;
+    {
+        CapturedStream errors(std::cerr);
+        tables.readItemList(itemsOfUnknownType(20000));
+        EXPECT_EQ(tables.items.size(), 20000u);
+        const std::string report = errors.text();
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report.substr(0, 2000);
+        EXPECT_NE(report.find("items.txt:4: item \"thing0\" names the unknown type"), std::string::npos) << report;
+        EXPECT_NE(report.find("items.txt: 19992 more problems in this file were not reported"), std::string::npos)
+            << report.substr(0, 2000);
+    }
+    const double small = secondsToReadItems(itemsOfUnknownType(5000));
+    const double large = secondsToReadItems(itemsOfUnknownType(20000));
+    EXPECT_LT(large, 8.0 * small + 0.05) << small << " s for 5,000 items, " << large << " s for 20,000";
 }
 
 TEST_F(ItemDatabaseTest, AnItemOfAnUnknownTypeHasNoTypeAndAddsNoType)

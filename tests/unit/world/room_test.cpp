@@ -9,6 +9,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -413,5 +415,121 @@ TEST(RoomActions, UpdateAndDrawingVisitEveryActionInOrder)
     room->drawFront(target, sf::RenderStates::Default);
 
     EXPECT_EQ(log, (Log{"X update", "Y update", "X drawBack", "Y drawBack", "X drawFront", "Y drawFront"}));
+}
+
+// A stream whose seek to the end tells a size it does not hold, as a folder
+// (2^63 - 1 on ext4) or a sparse file does: the room reads what is there.
+class LyingSizeText final : public std::stringbuf {
+public:
+    explicit LyingSizeText(const std::string& text) : std::stringbuf(text, std::ios::in) {}
+
+protected:
+    pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode which) override
+    {
+        if (from == std::ios::end)
+            return pos_type(std::numeric_limits<off_type>::max());
+        return std::stringbuf::seekoff(offset, from, which);
+    }
+};
+
+TEST(RoomFormat, TheTextIsNeverSizedFromASeek)
+{
+    keepGraphicsContext();
+    LyingSizeText text("1 2\n0 1\n0 0 0\n1 1 0\n");
+    std::istream format(&text);
+    CapturedStream errors(std::cerr);
+    Room room("r", format, "room.txt");
+    EXPECT_EQ(room.cells, (std::vector<int>{0, 1}));
+    EXPECT_EQ(shapesOf(room), (std::vector<int>{0, 1}));
+    EXPECT_EQ(errors.text(), "");
+}
+
+// Every report about an action record names the file and the line of the
+// fault: records too short for their kind, a variable without an operator, an
+// unknown condition, a passage to no room id, and the same inside branches.
+TEST(RoomFormat, ActionRecordReportsNameTheirFileAndLine)
+{
+    const std::string records = "1 1\n"           // 1
+                                "0\n"             // 2
+                                "0 0 6\n"         // 3
+                                "1 t\n"           // 4: a passage needs two lines
+                                "hall\n"          // 5
+                                "2 v\n"           // 6
+                                "coins\n"         // 7
+                                "nonsense\n"      // 8: no operator and number
+                                "1 b\n"           // 9
+                                "maybe it\n"      // 10: no condition of a known kind
+                                "1 b\n"           // 11
+                                "var v 0\n"       // 12
+                                "1 b\n"           // 13: a branch inside the branch
+                                "var w 0\n"       // 14
+                                "1 i\n"           // 15: a picture needs two lines
+                                "x.png\n"         // 16
+                                "2 t\n"           // 17
+                                "../../outside\n" // 18: no room id
+                                "+x\n"            // 19
+                                "1 b\n"           // 20
+                                "var q 0\n"       // 21
+                                "\n"              // 22
+                                "  lots a\n";     // 23: the child's count is missing
+    const char* const expected[] = {
+        "room.txt:4: action record of type 't' needs 2 line(s)",
+        "room.txt:8: variable record for \"coins\"",
+        "room.txt:10: branch record: unknown condition \"maybe it\"",
+        "room.txt:15: action record of type 'i' needs 2 line(s)",
+        "room.txt:18: passage target \"../../outside\" is not a room id",
+        "room.txt:23: action record: the line count is missing",
+    };
+    CapturedStream errors(std::cerr);
+    std::unique_ptr<Room> room = roomFromText(records);
+    std::istringstream reported(errors.text());
+    std::string line;
+    for (const char* report : expected) {
+        ASSERT_TRUE(std::getline(reported, line)) << "missing: " << report << "\n" << errors.text();
+        EXPECT_EQ(line.rfind(report, 0), 0u) << line;
+    }
+}
+
+// The broken records of a room file for `count` records on the one cell type.
+std::string roomOfBrokenRecords(int count)
+{
+    std::string text = "1 1\n0\n0 0 " + std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "1 v\nx\n";   // a variable record needs two lines
+    return text;
+}
+
+double secondsToRead(const std::string& text)
+{
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CapturedStream errors(std::cerr);
+        const auto start = std::chrono::steady_clock::now();
+        roomFromText(text);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// A room of 32,000 broken records reports eight of them and how many more there
+// were, and reading it costs time in proportion to its size: twice the records,
+// about twice the time (a report that looked for its line from the start would
+// make it four times).
+TEST(RoomFormat, BrokenRecordsReportWithinTheCapAndReadInLinearTime)
+{
+    const std::string text = roomOfBrokenRecords(32000);
+    {
+        CapturedStream errors(std::cerr);
+        std::unique_ptr<Room> room = roomFromText(text);
+        const std::string report = errors.text();
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report.substr(0, 2000);
+        EXPECT_NE(report.find("room.txt: 31992 more problems in this file were not reported"), std::string::npos)
+            << report.substr(0, 2000);
+        EXPECT_EQ(room->cellTypes.at(0).actions.size(), 32000u);
+    }
+    const double small = secondsToRead(roomOfBrokenRecords(40000));
+    const double large = secondsToRead(roomOfBrokenRecords(160000));
+    EXPECT_LT(large, 8.0 * small + 0.02) << small << " s for 40,000 records, " << large << " s for 160,000";
+    EXPECT_LT(secondsToRead(text), 1.0);
 }
 }

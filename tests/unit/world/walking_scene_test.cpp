@@ -213,4 +213,59 @@ TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
     game.frame({keyEvent(sf::Keyboard::Z, sf::Event::KeyReleased)}, 0.01f);
     EXPECT_EQ(game.stack().size(), 1u);
 }
+
+// A saved position outside the room (clamped from a huge number, negative, or
+// left from another room) is reported, and the player stands on the first cell
+// that is walkable all over, where the keys move them again.
+TEST_F(WalkingSceneTest, ASavedPositionOutsideTheRoomIsReportedAndPlacedOnAWalkableCell)
+{
+    // 6 x 5 cells: row 0 and column 0 solid (code 1), so the first walkable cell is (1, 1).
+    std::map<std::pair<int, int>, int> walls;
+    for (int column = 0; column < 6; ++column)
+        walls[{column, 0}] = 1;
+    for (int row = 0; row < 5; ++row)
+        walls[{0, row}] = 1;
+    dir.writeFile("Files/rooms/hall/format.txt", gridText(6, 5, walls, "0 0 0\n1 1 0\n"));
+    struct Case {
+        std::int32_t x;
+        std::int32_t y;
+    };
+    const Case cases[] = {{2147483647, 250}, {250, 2147483647}, {-2147483647 - 1, 250}, {-50, 250}, {600, 250},
+                          {250, 500}};
+    for (const Case& c : cases) {
+        save->setNumber(c.x, "current_player_x");
+        save->setNumber(c.y, "current_player_y");
+        save->setNumber(1, "coords_from_save");
+        CapturedStream errors(std::cerr);
+        WalkingScene scene("hall");
+        const Player& player = scene.currentPlayer();
+        EXPECT_FLOAT_EQ(player.x, 1.5f) << c.x << ", " << c.y;
+        EXPECT_FLOAT_EQ(player.y, 1.8f) << c.x << ", " << c.y;
+        EXPECT_TRUE(scene.currentRoom().isWalkable(player.x, player.y));
+        EXPECT_NE(errors.text().find("lies outside room hall"), std::string::npos) << errors.text();
+    }
+    // A position inside the room stays as it was, without a report.
+    save->setNumber(350, "current_player_x");
+    save->setNumber(280, "current_player_y");
+    CapturedStream errors(std::cerr);
+    WalkingScene scene("hall");
+    EXPECT_FLOAT_EQ(scene.currentPlayer().x, 3.5f);
+    EXPECT_FLOAT_EQ(scene.currentPlayer().y, 2.8f);
+    EXPECT_EQ(errors.text().find("lies outside"), std::string::npos) << errors.text();
+}
+
+// A room id is one folder name under the rooms folder: anything else reads nothing at all.
+TEST_F(WalkingSceneTest, ARoomIdThatLeavesTheRoomsFolderReadsNothing)
+{
+    dir.writeFile("outside/evilroom/format.txt", uniformRoomText(3, 4));
+    dir.writeFile("Files/outside/format.txt", uniformRoomText(3, 4));
+    for (const char* id : {"../../outside/evilroom", "../outside", "/tmp", ".", "..", ""}) {
+        CapturedStream errors(std::cerr);
+        WalkingScene scene(id);
+        EXPECT_EQ(scene.currentRoom().width, 1) << id;
+        EXPECT_EQ(scene.currentRoom().height, 1) << id;
+        EXPECT_EQ(scene.currentRoom().picture.getSize().x, 0u) << id;
+        EXPECT_NE(errors.text().find("is not a room id"), std::string::npos) << id << ": " << errors.text();
+    }
+}
 }

@@ -1,0 +1,193 @@
+#include "core/asset_files.hpp"
+
+#include "dialogue/speech_manager.hpp"
+#include "save/save_game.hpp"
+#include "save/save_list.hpp"
+#include "state/item_database.hpp"
+#include "state/item.hpp"
+#include "state/item_type.hpp"
+#include "support/test_environment.hpp"
+#include "world/room.hpp"
+#include "unit/world/world_test_support.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The kinds of file that are not what a reader may read, made at a path of the temporary game folder.
+enum class Odd { Folder, Pipe, Sparse, Device };
+
+const char* nameOf(Odd kind)
+{
+    switch (kind) {
+    case Odd::Folder: return "a folder";
+    case Odd::Pipe: return "a FIFO";
+    case Odd::Sparse: return "a 64 GB sparse file";
+    default: return "a device";
+    }
+}
+
+void make(Odd kind, const std::string& path)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    switch (kind) {
+    case Odd::Folder:
+        fs::create_directories(path);
+        break;
+    case Odd::Pipe:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Odd::Sparse: {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(64) << 30), 0);
+        ::close(fd);
+        break;
+    }
+    case Odd::Device:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    }
+}
+
+const Odd oddKinds[] = {Odd::Folder, Odd::Pipe, Odd::Sparse, Odd::Device};
+
+TEST(AssetFiles, OnlyARegularFileOfAcceptedSizeIsRead)
+{
+    TempGameDir dir(false);
+    dir.writeFile("Files/plain.txt", "two\nlines\n");
+    std::string content = "left over";
+    EXPECT_TRUE(AssetFiles::isReadableFile("Files/plain.txt", 100));
+    EXPECT_TRUE(AssetFiles::readWhole("Files/plain.txt", 100, content));
+    EXPECT_EQ(content, "two\nlines\n");
+    EXPECT_FALSE(AssetFiles::isReadableFile("Files/plain.txt", 5)) << "larger than the reader accepts";
+    {
+        CapturedStream errors(std::cerr);
+        EXPECT_FALSE(AssetFiles::readWhole("Files/plain.txt", 5, content));
+        EXPECT_EQ(content, "");
+        EXPECT_NE(errors.text().find("Files/plain.txt: is larger than the 5 bytes"), std::string::npos) << errors.text();
+    }
+    {
+        CapturedStream errors(std::cerr);
+        EXPECT_FALSE(AssetFiles::readWhole("Files/missing.txt", 100, content));
+        EXPECT_EQ(errors.text(), "") << "a missing file is left to its reader to report";
+    }
+    for (const Odd kind : oddKinds) {
+        const std::string path = std::string("Files/odd_") + std::to_string(static_cast<int>(kind));
+        make(kind, path);
+        EXPECT_FALSE(AssetFiles::isReadableFile(path, AssetFiles::maxTextBytes)) << nameOf(kind);
+        CapturedStream errors(std::cerr);
+        content = "left over";
+        EXPECT_FALSE(AssetFiles::readWhole(path, AssetFiles::maxTextBytes, content)) << nameOf(kind);
+        EXPECT_EQ(content, "") << nameOf(kind);
+        std::istringstream stream;
+        EXPECT_FALSE(AssetFiles::open(stream, path)) << nameOf(kind);
+        std::ifstream file;
+        EXPECT_FALSE(AssetFiles::open(file, path)) << nameOf(kind);
+        EXPECT_FALSE(file.is_open()) << nameOf(kind);
+        EXPECT_EQ(errors.text().rfind(path + ": ", 0), 0u) << nameOf(kind) << ": " << errors.text();
+    }
+}
+
+// The rooms, sequences, item tables, saves, pictures and font all read through
+// the checked layer: a folder, a FIFO, a sparse giant or a device in place of
+// any of them is reported with its path and treated as missing. Before, a
+// folder as format.txt aborted the game, a FIFO hung it for good, and a folder
+// as text.data was played as an empty game.
+TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
+{
+    keepGraphicsContext();
+    for (const Odd kind : oddKinds) {
+        TempGameDir dir(false);
+        const std::string what = nameOf(kind);
+        CapturedStream errors(std::cerr);
+
+        make(kind, "Files/rooms/hall/format.txt");
+        Room room("hall");
+        EXPECT_EQ(room.width, 1) << what;
+        EXPECT_NE(errors.text().find("Files/rooms/hall/format.txt: "), std::string::npos) << what;
+
+        make(kind, "Files/sequences/odd.txt");
+        SpeechManager speech(std::string("Files/sequences/odd.txt"));
+        EXPECT_TRUE(speech.root.children.empty()) << what;
+        EXPECT_NE(errors.text().find("Files/sequences/odd.txt: "), std::string::npos) << what;
+
+        make(kind, "Files/items/items.txt");
+        std::istringstream table;
+        EXPECT_FALSE(AssetFiles::open(table, "Files/items/items.txt")) << what;
+
+        make(kind, "Files/saves/Alice/text.data");
+        SaveGame save("Alice", true);
+        EXPECT_TRUE(save.textVariables.empty()) << what;
+        EXPECT_NE(errors.text().find("Files/saves/Alice/text.data: "), std::string::npos) << what;
+
+        make(kind, "Files/saves/saves.txt");
+        EXPECT_TRUE(saveList().empty()) << what;
+        EXPECT_NE(errors.text().find("Files/saves/saves.txt: "), std::string::npos) << what;
+
+        make(kind, "Files/global/odd.png");
+        sf::Texture picture;
+        EXPECT_FALSE(AssetFiles::loadTexture(picture, "Files/global/odd.png")) << what;
+        EXPECT_EQ(picture.getSize().x, 0u) << what;
+        EXPECT_NE(errors.text().find("Files/global/odd.png: "), std::string::npos) << what;
+
+        make(kind, "Files/other/odd.ttf");
+        sf::Font font;
+        EXPECT_FALSE(AssetFiles::loadFont(font, "Files/other/odd.ttf")) << what;
+        EXPECT_NE(errors.text().find("Files/other/odd.ttf: "), std::string::npos) << what;
+    }
+}
+
+// A symbolic link inside the saves folder is never read through, whether it is
+// the save's folder or one of its files; the link's target stays untouched.
+TEST(AssetFiles, ASymbolicLinkInsideTheSavesFolderIsNotFollowed)
+{
+    TempGameDir dir(false);
+    dir.writeFile("outside/text.data", "current_room=../../outside\njackdaw_name=Mallory\n");
+    dir.writeFile("outside/thumbnail.png", "");
+    fs::create_directories("Files/saves/Alice");
+    fs::create_symlink(dir.path() / "outside/text.data", "Files/saves/Alice/text.data");
+    fs::create_directory_symlink(dir.path() / "outside", "Files/saves/Bob");
+    for (const char* name : {"Alice", "Bob"}) {
+        CapturedStream errors(std::cerr);
+        SaveGame save(name, true);
+        EXPECT_TRUE(save.textVariables.empty()) << name;
+        EXPECT_NE(errors.text().find("symbolic link"), std::string::npos) << name << ": " << errors.text();
+    }
+    EXPECT_FALSE(AssetFiles::isReadableFile("Files/saves/Bob/text.data", AssetFiles::maxTextBytes));
+    // Outside the saves folder links are followed: the game's assets may be linked in.
+    fs::create_directories("Files/global");
+    fs::create_symlink(dir.path() / "outside/text.data", "Files/global/linked.txt");
+    EXPECT_TRUE(AssetFiles::isReadableFile("Files/global/linked.txt", AssetFiles::maxTextBytes));
+}
+
+// A picture is decoded from the bytes the checked read took.
+TEST(AssetFiles, APictureLoadsFromItsCheckedBytes)
+{
+    keepGraphicsContext();
+    TempGameDir dir(false);
+    fs::create_directories("Files/global");
+    sf::Image image;
+    image.create(3, 2, sf::Color::Red);
+    ASSERT_TRUE(image.saveToFile("Files/global/red.png"));
+    sf::Texture texture;
+    EXPECT_TRUE(AssetFiles::loadTexture(texture, "Files/global/red.png"));
+    EXPECT_EQ(texture.getSize(), sf::Vector2u(3, 2));
+
+    dir.writeFile("Files/global/broken.png", "not a picture");
+    CapturedStream errors(std::cerr);
+    sf::Texture broken;
+    EXPECT_FALSE(AssetFiles::loadTexture(broken, "Files/global/broken.png"));
+    EXPECT_EQ(broken.getSize().x, 0u);
+    EXPECT_NE(errors.text().find("Files/global/broken.png: "), std::string::npos) << errors.text();
+}
+}
