@@ -1,5 +1,7 @@
 #include "room_checker.hpp"
 
+#include "core/asset_files.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <map>
@@ -254,7 +256,8 @@ private:
             return;
         sf::Image image;
         std::streambuf* const errors = sf::err().rdbuf(nullptr);
-        const bool loaded = image.loadFromFile(path);
+        // Checked as the game checks it: a folder or a pipe named image.png cannot be read either.
+        const bool loaded = AssetFiles::isReadableFile(path, AssetFiles::maxPictureBytes) && image.loadFromFile(path);
         sf::err().rdbuf(errors);
         sf::err().clear();
         if (!loaded) {
