@@ -220,7 +220,7 @@ private:
 // many more there were; each report counts only the lines since the last one.
 struct Room::FormatReader {
     FormatReader(std::istream& source, const std::string& path)
-        : content(source), in(&content), origin(path), file(path), lines(file)
+        : content(source), in(&content), file(path), lines(file)
     {
         if (!source.good() && !source.eof())
             in.setstate(std::ios::failbit);
@@ -300,7 +300,6 @@ struct Room::FormatReader {
 
     FormatText content;
     std::istream in;
-    const std::string& origin;
     DataSource file;
     DataSource::Lines lines;
 };

@@ -1,9 +1,9 @@
 #include "world/walking_scene.hpp"
 
+#include "core/data_errors.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
-#include "core/data_errors.hpp"
 #include "script/action.hpp"
 #include "script/teleport_action.hpp"
 #include "world/player.hpp"

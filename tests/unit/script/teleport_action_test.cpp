@@ -137,4 +137,24 @@ TEST_F(TeleportTest, APassageToAMissingRoomStillLeadsSomewhere)
     EXPECT_NE(errors.text().find("files/rooms/nowhere/format.txt"), std::string::npos) << errors.text();
 }
 
+// A passage built for a target that is no room id (content read past the
+// reader's refusal) never leaves: the rooms folder is the only place it leads.
+TEST_F(TeleportTest, APassageToNoRoomIdNeverLeaves)
+{
+    TempGameDir dir(false);
+    HeadlessGame headless;
+    CapturedStream errors(std::cerr);
+    PreparedRoom world(gridText(4, 4, {}, "0 0 0\n"));
+    for (const char* target : {"../../outside/evilroom", "..", ""}) {
+        TeleportAction passage({target, "+x"});
+        passage.setRoom(world.room.get());
+        passage.setPlayer(world.player.get());
+        passage.addCell(2, 1);
+        world.walk(2.5f, 1.5f, 1.f, 0.f);
+        for (int i = 0; i < 3; ++i)
+            passage.update(0.1f);
+        EXPECT_EQ(headless.game.pendingScene, nullptr) << target;
+    }
+}
+
 } // namespace
