@@ -1,0 +1,28 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Turns the <data> element of a tile layer into one global tile id per cell:
+// CSV, base64 (uncompressed, zlib or gzip) or one <tile> element per cell.
+class LayerData final {
+public:
+    // False with `problem` set (naming the cell where there is one) when the
+    // data is malformed, in an unsupported encoding or holds another number
+    // of cells than `cells`. Never produces more than `cells` ids.
+    static bool decode(const pugi::xml_node& data, std::size_t cells, int width, std::vector<std::uint32_t>& gids,
+                       std::string& problem);
+
+private:
+    static bool decodeCsv(const std::string& text, std::size_t cells, int width, std::vector<std::uint32_t>& gids,
+                          std::string& problem);
+    static bool decodeBase64(const std::string& text, const std::string& compression, std::size_t cells,
+                             std::vector<std::uint32_t>& gids, std::string& problem);
+    static bool inflate(const std::string& packed, bool gzip, std::size_t expected, std::string& bytes,
+                        std::string& problem);
+};
+
+// "cell (column, row)" of the index in a grid of the width.
+std::string cellName(std::size_t index, int width);
