@@ -51,9 +51,10 @@ bool parseGid(const std::string& text, std::uint32_t& gid)
 } // namespace
 
 bool LayerData::decode(const pugi::xml_node& data, std::size_t cells, int width, std::vector<std::uint32_t>& gids,
-                       std::string& problem)
+                       std::string& problem, std::size_t& problemCell)
 {
     gids.clear();
+    problemCell = std::string::npos;
     if (data.child("chunk")) {
         problem = "the layer is stored in chunks (an infinite map): make the map finite (Map > Map Properties)";
         return false;
@@ -91,7 +92,7 @@ bool LayerData::decode(const pugi::xml_node& data, std::size_t cells, int width,
             problem = "CSV layer data cannot be compressed (compression '" + excerpt(compression) + "')";
             return false;
         }
-        return decodeCsv(data.text().get(), cells, width, gids, problem);
+        return decodeCsv(data.text().get(), cells, width, gids, problem, problemCell);
     }
     if (encoding == "base64")
         return decodeBase64(data.text().get(), compression, cells, gids, problem);
@@ -99,8 +100,28 @@ bool LayerData::decode(const pugi::xml_node& data, std::size_t cells, int width,
     return false;
 }
 
+int LayerData::linesBefore(const pugi::xml_node& data, std::size_t cell)
+{
+    if (std::string(data.attribute("encoding").as_string()) != "csv")
+        return 0;
+    const char* text = data.text().get();
+    int lines = 0;
+    std::size_t commas = 0;
+    for (; *text != '\0'; ++text) {
+        if (*text == ',')
+            ++commas;
+        else if (*text == '\n')
+            ++lines;
+        else if (commas == cell && !isBlank(*text))
+            break;  // the cell's value starts here
+        if (commas > cell)
+            break;
+    }
+    return lines;
+}
+
 bool LayerData::decodeCsv(const std::string& text, std::size_t cells, int width, std::vector<std::uint32_t>& gids,
-                          std::string& problem)
+                          std::string& problem, std::size_t& problemCell)
 {
     std::size_t from = 0;
     while (from <= text.size()) {
@@ -110,6 +131,7 @@ bool LayerData::decodeCsv(const std::string& text, std::size_t cells, int width,
         const std::string value = trimmed(text, from, comma);
         // Tiled ends each row with a comma but the last; a trailing comma or blank gives nothing.
         if (!(value.empty() && comma == text.size())) {
+            problemCell = gids.size();
             if (gids.size() == cells) {
                 problem = "the layer holds more tiles than the map's " + std::to_string(cells) + " cells";
                 return false;
@@ -123,6 +145,7 @@ bool LayerData::decodeCsv(const std::string& text, std::size_t cells, int width,
         }
         from = comma + 1;
     }
+    problemCell = std::string::npos;
     if (gids.size() != cells) {
         problem = "the layer holds " + std::to_string(gids.size()) + " tiles for the map's " + std::to_string(cells) +
                   " cells";

@@ -40,6 +40,8 @@ public:
 
     const std::vector<PictureFile>& pictures() const { return pictures_; }
     int recordCount() const { return recordCount_; }
+    // Takes back the records counted since the count was `count` (an outcome checked on its own).
+    void recount(int count) { recordCount_ = count; }
 
 private:
     bool appendRecord(const MapObject& object, std::string& text, std::vector<int>& path, MapError& error);

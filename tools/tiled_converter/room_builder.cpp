@@ -106,12 +106,19 @@ bool RoomBuilder::build(MapError& error)
     std::vector<std::vector<std::size_t>> cellObjects(cells);
     for (std::size_t o = 0; o < objects.size(); ++o) {
         const MapObject& object = objects[o];
-        if (records_.isOutcome(object))
+        // An outcome is checked on its own too (a loop of outcomes may hang on no placed branch),
+        // but its record goes only into its branch's.
+        const int counted = records_.recordCount();
+        if (!records_.appendRecord(object, objectTexts[o], error))
+            return false;
+        if (records_.isOutcome(object)) {
+            objectTexts[o].clear();
+            records_.recount(counted);
             continue;
+        }
         std::vector<std::size_t> covered;
         int shape = -1;
-        if (!records_.appendRecord(object, objectTexts[o], error) || !records_.shapeOf(object, shape, error) ||
-            !objectCells(object, covered, error))
+        if (!records_.shapeOf(object, shape, error) || !objectCells(object, covered, error))
             return false;
         objectCounts[o] = objectTexts[o].empty() ? 0 : 1;
         for (std::size_t cell : covered) {

@@ -316,21 +316,26 @@ bool TiledMap::readTileLayer(const XmlFile& file, const pugi::xml_node& node, Ma
         return false;
     }
     std::string problem;
+    std::size_t problemCell = 0;
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    if (!LayerData::decode(data, cells, width_, layer.gids, problem)) {
-        error.set(file.path(), file.lineOf(data), "layer '" + layer.name + "': " + problem);
+    // A cell's line: where the data starts, plus the line breaks of CSV data before the cell.
+    const int dataLine = file.lineOf(data);
+    auto lineOfCell = [&](std::size_t cell) { return dataLine + LayerData::linesBefore(data, cell); };
+    if (!LayerData::decode(data, cells, width_, layer.gids, problem, problemCell)) {
+        error.set(file.path(), problemCell != std::string::npos ? lineOfCell(problemCell) : dataLine,
+                  "layer '" + layer.name + "': " + problem);
         return false;
     }
     for (std::size_t i = 0; i < layer.gids.size(); ++i) {
         const std::uint32_t gid = layer.gids[i];
         if (gid & flipBits) {
-            error.set(file.path(), file.lineOf(data),
+            error.set(file.path(), lineOfCell(i),
                       "layer '" + layer.name + "', " + cellName(i, width_) +
                           ": the tile is flipped or rotated, which rooms do not support: paint it unflipped");
             return false;
         }
         if (gid != 0 && !tilesetOf(gid)) {
-            error.set(file.path(), file.lineOf(data), "layer '" + layer.name + "', " + cellName(i, width_) + ": tile " +
+            error.set(file.path(), lineOfCell(i), "layer '" + layer.name + "', " + cellName(i, width_) + ": tile " +
                                                           std::to_string(gid) + " belongs to no tileset of the map");
             return false;
         }
