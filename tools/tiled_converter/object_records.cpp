@@ -8,7 +8,7 @@
 
 namespace {
 
-// Branches that share outcomes could multiply their text; no room needs this much.
+// Branches that share outcomes could multiply their text; no room needs this much in all.
 constexpr std::size_t largestRecordText = 4 * 1024 * 1024;
 
 struct KindName {
@@ -228,7 +228,10 @@ bool ObjectRecords::required(const MapObject& object, const std::string& name, s
 bool ObjectRecords::appendRecord(const MapObject& object, std::string& text, MapError& error)
 {
     std::vector<int> path;
-    return appendRecord(object, text, path, error);
+    const std::size_t before = text.size();
+    const bool good = appendRecord(object, text, path, error);
+    written_ += text.size() - before;
+    return good;
 }
 
 bool ObjectRecords::appendRecord(const MapObject& object, std::string& text, std::vector<int>& path, MapError& error)
@@ -242,8 +245,8 @@ bool ObjectRecords::appendRecord(const MapObject& object, std::string& text, std
     }
     if (!checkProperties(object, object.kind, error))
         return false;
-    if (text.size() > largestRecordText) {
-        fail(error, object, 0, "the records of the object's cells grow past 4 MB (outcomes shared too often?)");
+    if (written_ + text.size() > largestRecordText) {
+        fail(error, object, 0, "the room's records grow past 4 MB (outcomes shared too often?)");
         return false;
     }
     if (path.size() > 32) {

@@ -57,6 +57,7 @@ private:
     std::set<int> outcomes_;
     std::vector<PictureFile> pictures_;
     int recordCount_ = 0;
+    std::size_t written_ = 0;  // record text made so far, to bound what shared outcomes multiply
 };
 
 // The record letter of an object class ('\0' for the class "shape"); false when the class is unknown.
