@@ -119,14 +119,6 @@ bool isPictureName(const std::string& file)
 
 } // namespace
 
-bool recordKind(const std::string& objectClass, char& letter)
-{
-    const KindName* kind = kindOf(objectClass);
-    if (kind)
-        letter = kind->letter;
-    return kind != nullptr;
-}
-
 void ObjectRecords::fail(MapError& error, const MapObject& object, int line, const std::string& message) const
 {
     const std::string who = "object " + std::to_string(object.id) + (object.name.empty() ? "" : " '" + object.name + "'") +
@@ -218,7 +210,7 @@ bool ObjectRecords::required(const MapObject& object, const std::string& name, s
 {
     const MapProperty* property = object.property(name);
     if (!property || property->value.empty()) {
-        fail(error, object, 0, "a " + object.kind + " needs the property '" + name + "'");
+        fail(error, object, 0, "a " + std::string(kindOf(object.kind)->name) + " needs the property '" + name + "'");
         return false;
     }
     value = property->value;

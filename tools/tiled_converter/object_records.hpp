@@ -59,6 +59,3 @@ private:
     int recordCount_ = 0;
     std::size_t written_ = 0;  // record text made so far, to bound what shared outcomes multiply
 };
-
-// The record letter of an object class ('\0' for the class "shape"); false when the class is unknown.
-bool recordKind(const std::string& objectClass, char& letter);
