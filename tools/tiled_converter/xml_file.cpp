@@ -1,6 +1,7 @@
 #include "xml_file.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,12 @@ constexpr std::streamoff largestFile = 64 * 1024 * 1024;
 
 bool XmlFile::load(const std::string& path, MapError& error)
 {
+    // Only plain files: a pipe or a device could hold the reader for ever.
+    std::error_code failed;
+    if (std::filesystem::exists(path, failed) && !std::filesystem::is_regular_file(path, failed)) {
+        error.set(path, 0, "not a plain file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error.set(path, 0, "cannot open the file");
