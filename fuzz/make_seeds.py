@@ -90,6 +90,11 @@ def save_files():
     ]
 
 
+def tiled_maps(root):
+    """The maps the converter meets: the rooms made in Tiled and the converter's test maps."""
+    return [read(path) for path in sorted(root.glob("maps/*.tmx")) + sorted(root.glob("tests/tools/tiled/*.tmx"))]
+
+
 def variants(seed, dice):
     """The bad inputs made from one seed."""
     out = []
@@ -133,6 +138,7 @@ def main():
         "item_tables_fuzz": item_tables(root),
         "save_files_fuzz": save_files(),
     }
+    seeds["tiled_converter_fuzz"] = tiled_maps(root)
     dice = random.Random(20240307)
     for target, inputs in seeds.items():
         for kind in ("seeds", "bad"):

@@ -23,5 +23,6 @@ int main(int argc, char** argv)
     good = drawLibrary(files) && good;
     good = drawCourtyard(files) && good;
     good = drawClockTower(files) && good;
+    good = drawSchoolTileset(files) && good;
     return good ? 0 : 1;
 }

@@ -12,3 +12,5 @@ bool drawHallway(const std::string& files);
 bool drawLibrary(const std::string& files);
 bool drawCourtyard(const std::string& files);
 bool drawClockTower(const std::string& files);
+// The tileset for rooms made in Tiled: Files/tiles/school_tiles.png and its .tsx.
+bool drawSchoolTileset(const std::string& files);

@@ -19,7 +19,7 @@ const RoomLayout hallway = {
         "#.C.D..BB...Q...SS.#",
         "#..................#",
         "#..................#",
-        "#.................>#",
+        "#<................>#",
         "#..................#",
         "#..................#",
         "#.....P...v...P....#",
@@ -28,9 +28,9 @@ const RoomLayout hallway = {
     // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
     // tower door niche (solid: the door, then the stairs, rise from the floor
     // before it), the floor before the niche where the stairs are entered,
-    // clock, planters, library and courtyard passages
-    ".#DBQTSCP>v",
-    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0},
+    // clock, planters, library and courtyard passages, and the storeroom passage
+    ".#DBQTSCP>v<",
+    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -304,6 +304,23 @@ void paintRightDoorway(Canvas& canvas, int column, int row)
     canvas.vline(x + 8, y - 10, y - 7, Colour::WoodDark);
 }
 
+// A doorway through the left wall at the row: Quorvin's storeroom beyond, dim plank floor.
+void paintLeftDoorway(Canvas& canvas, int row)
+{
+    const int y = row * cellSize;
+    paintPlankFloor(canvas, 0, y, 10, cellSize, 5);
+    castShadow(canvas, 0, y, 10, cellSize, false);
+    paintTileFloor(canvas, 10, y, 6, cellSize);
+    canvas.vline(cellSize - 1, y, y + cellSize - 1, Colour::Brass);
+    for (int side = 0; side < 2; ++side) {
+        const int py = side == 0 ? y - 2 : y + cellSize;
+        canvas.fillRect(0, py, cellSize + 2, 2, Colour::Wood);
+        canvas.hline(0, cellSize + 1, side == 0 ? py : py + 1, Colour::WoodDark);
+        canvas.hline(0, cellSize + 1, side == 0 ? py - 1 : py + 2, Colour::Ink);
+        canvas.vline(cellSize + 2, py - 1, py + 2, Colour::Ink);
+    }
+}
+
 void paintGrandfatherClock(Canvas& canvas)
 {
     // Cell (2, 2); the case rises over the wall behind it.
@@ -422,6 +439,7 @@ bool drawHallway(const std::string& files)
     paintTowerDoorway(canvas);
     paintBottomDoorway(canvas, 10, 9);
     paintRightDoorway(canvas, 19, 5);
+    paintLeftDoorway(canvas, 5);
     paintBench(canvas);
     paintGrandfatherClock(canvas);
     paintQuorvin(canvas);
