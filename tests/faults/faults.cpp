@@ -381,7 +381,7 @@ void prepareFolder()
 }
 
 // A listed save as the game reads it, all of one version: its marker one of
-// `markers` and its stamp the same, number.data and four numbers in meta.data,
+// `markers` and its stamp the same (none for a new save), number.data and four numbers in meta.data,
 // and a thumbnail (when there is one) of 800 x 600.
 bool loadsWhole(const std::string& name, const std::set<int>& markers, std::string& why)
 {
@@ -392,7 +392,9 @@ bool loadsWhole(const std::string& name, const std::set<int>& markers, std::stri
         why = "text.data lacks save_name=" + name;
         return false;
     }
-    if (!markers.count(marker) || loaded.getText("stamp") != std::to_string(marker)) {
+    // A new save holds no marker yet (0) and no stamp.
+    const std::string stamp = marker == 0 ? std::string() : std::to_string(marker);
+    if (!markers.count(marker) || loaded.getText("stamp") != stamp) {
         why = "holds marker " + std::to_string(marker) + " with stamp \"" + loaded.getText("stamp") + "\"";
         return false;
     }
