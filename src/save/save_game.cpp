@@ -8,7 +8,6 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -18,7 +17,6 @@
 SaveGame* currentSave = nullptr;
 
 namespace {
-
 // The digits at the start of the text (after blanks); 0 without any. A number
 // beyond the 32-bit range is clamped to its nearest end.
 std::int32_t leadingInteger(const std::string& text)
