@@ -552,6 +552,8 @@ void failEachStep(Operation operation, Operation origin, const fs::path& start, 
 
 void failingDisk(Totals& totals, const std::string& loop)
 {
+    // No game runs here (the one of section 1 is gone): thumbnails are black, as in save_loop's runs.
+    theGame = nullptr;
     TempGameDir folder(false);
     prepareFolder();
     // The copies of Files/saves/ live outside the game folder, which must not change.
