@@ -5,7 +5,8 @@
 #   2. the soak: 20,000 frames of seeded random play through every scene, with the
 #      console fed lines on its own thread, built with ASan and UBSan (leaks checked);
 #   3. the fault tests: saves refused by a read-only, full or size-limited folder,
-#      and a saving program killed at random moments;
+#      a saving program killed at random moments, and a disk that fails at each
+#      step of a write, a creation, a deletion and the recovery (error and kill -9);
 #   4. the console race: the console fed thousands of lines on its own thread while
 #      the game plays, built with ThreadSanitizer in build/tsan (any report fails it).
 # Prints the totals of each and exits non-zero on any finding.
@@ -85,7 +86,10 @@ frames=$(value 'soak: frames run [0-9]+' "$logs/soak.log")
 console=$(value 'console lines answered in order [0-9]+' "$logs/soak.log")
 soak_saves=$(value 'verified [0-9]+' "$logs/soak.log")
 faults=$(value 'faults injected [0-9]+' "$logs/faults.log")
-fault_saves=$(value 'saves verified [0-9]+' "$logs/faults.log")
+fault_saves=$(grep -oE 'faults: faults injected .*saves verified [0-9]+' "$logs/faults.log" | tail -1 | grep -oE '[0-9]+$')
+step_faults=$(value 'failing disk: steps x faults tried [0-9]+' "$logs/faults.log")
+step_saves=$(grep -oE 'failing disk: steps x faults tried [0-9]+, saves verified [0-9]+' "$logs/faults.log" | tail -1 | grep -oE '[0-9]+$')
+step_counts=$(grep -oE 'failing disk: [0-9]+ interrupted states recovered, steps.*' "$logs/faults.log" | tail -1 | sed 's/failing disk: //')
 race_answered=$(value 'console race: console lines answered in order [0-9]+' "$logs/race.log")
 race_frames_run=$(value 'console race: frames run [0-9]+' "$logs/race.log")
 seconds=$(( $(date +%s) - started ))
@@ -98,8 +102,11 @@ totals="$logs/totals.tsv"
     printf 'soak: games started\t%s\n' "$(grep -oE 'soak: games started.*' "$logs/soak.log" | sed 's/soak: games started //')"
     printf 'soak: console lines answered in order\t%s\n' "${console:-0}"
     printf 'soak: saves verified\t%s\n' "${soak_saves:-0}"
-    printf 'faults: faults injected (read-only folder, full disk, file size limit, kills while saving)\t%s\n' "${faults:-0}"
+    printf 'faults: faults injected (read-only folder, full disk, file size limit, kills while saving, failing disk)\t%s\n' "${faults:-0}"
     printf 'faults: saves verified\t%s\n' "${fault_saves:-0}"
+    printf 'faults: failing disk: steps x faults tried (every step of write, create, delete and recovery x {error, kill -9})\t%s\n' "${step_faults:-0}"
+    printf 'faults: failing disk: saves verified\t%s\n' "${step_saves:-0}"
+    printf 'faults: failing disk: steps\t%s\n' "${step_counts:-none}"
     printf 'console race (ThreadSanitizer): frames run\t%s\n' "${race_frames_run:-0}"
     printf 'console race (ThreadSanitizer): console lines answered in order\t%s\n' "${race_answered:-0}"
     printf 'findings\t%s\n' "$([ $status -eq 0 ] && echo none || echo 'see build/robustness-logs')"

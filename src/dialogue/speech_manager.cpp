@@ -264,6 +264,13 @@ bool SpeechManager::createSave()
     delete currentSave;
     currentSave = nullptr;
     currentSave = new SaveGame(input, false);
+    // Its first write failed: it is listed nowhere and the name is still free.
+    if (currentSave->listIndex < 0) {
+        delete currentSave;
+        currentSave = nullptr;
+        inputHint = "(the save could not be written)";
+        return false;
+    }
     return true;
 }
 

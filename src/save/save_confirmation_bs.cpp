@@ -32,7 +32,7 @@ bool canBeLoaded(const std::string& name)
 {
     const std::string folder = SaveFolderWriter::folderOf(name);
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
+    if (SaveFolderWriter::isTakenByOther(name) || !std::filesystem::is_directory(folder, error)) {
         DataErrors::report(folder, 0, "is missing; the save cannot be played");
         return false;
     }
@@ -87,10 +87,11 @@ void SaveConfirmationBS::playSave(const std::string& name)
 
 void SaveConfirmationBS::deleteChosenSave(const std::string& name)
 {
-    deleteSave(name);
-    // deleteSave leaves a save it could not remove listed and whole (and says why).
-    if (isListed(name)) {
+    // deleteSave leaves a save it could not remove listed and whole (and says why
+    // on the error stream); the player is told on the screen, which stays.
+    if (!deleteSave(name) || isListed(name)) {
         owner->chosenSave = 0;
+        SavePopupScene::show(name, SavePopupScene::notDeleted);
         return;
     }
     if (theGame)

@@ -12,7 +12,8 @@ public:
     // the walking scene of its room. 1, Delete: removes the save, shows the
     // "was deleted." pop-up and replaces the screen by a fresh one (or by the
     // main menu when no save is left). Either stays on the save screen, back
-    // at choosing a save, when the save cannot be read or removed.
+    // at choosing a save, when the save cannot be read or removed; a save that
+    // could not be removed is announced with "was not deleted.".
     void onActivate(int index) override;
 
     static constexpr int play = 0;

@@ -1,29 +1,50 @@
 #include "save/save_folder_writer.hpp"
 
 #include "core/data_errors.hpp"
+#include "save/save_disk.hpp"
 #include "save/save_list.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <iterator>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string savesFolder = "Files/saves";
+const std::string listFileName = "saves.txt";
+
+// Symbolic links are seen as themselves, never as what they point to.
+fs::file_type typeOf(const std::string& path)
+{
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type();
+}
 
 bool exists(const std::string& path)
 {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
+    const fs::file_type type = typeOf(path);
+    return type != fs::file_type::not_found && type != fs::file_type::none;
+}
+
+bool isRealFolder(const std::string& path)
+{
+    return typeOf(path) == fs::file_type::directory;
+}
+
+bool isRealFile(const std::string& path)
+{
+    return typeOf(path) == fs::file_type::regular;
+}
+
+// A new folder is trusted only once its last step, the marker, is there.
+bool isComplete(const std::string& folder)
+{
+    return isRealFolder(folder) && isRealFile(folder + "/" + SaveFolderWriter::completeMarker);
 }
 
 // ".text.tmp.data" beside "text.data": the extension stays last, because the
@@ -40,38 +61,10 @@ std::string parentOf(const std::string& path)
     return parent.empty() ? "." : parent;
 }
 
-bool syncPath(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
 bool syncFile(const std::string& path)
 {
-    return syncPath(path, O_RDONLY);
-}
-
-// Makes renames and new entries inside a folder durable.
-void syncFolder(const std::string& path)
-{
-    syncPath(path, O_RDONLY | O_DIRECTORY);
-}
-
-bool writeAll(int fd, const std::string& content)
-{
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
+    std::string why;
+    return SaveDisk::flushFile(path, why);
 }
 
 // The graphics library reports a picture saved even when the disk took only part
@@ -90,22 +83,26 @@ bool endsAsAPng(const std::string& path)
 
 bool renameInto(const std::string& from, const std::string& to, std::string& why)
 {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (error)
-        why = error.message();
-    return !error;
+    return SaveDisk::rename(from, to, why);
 }
 
 bool removeTree(const std::string& path)
 {
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (error) {
-        DataErrors::report(path, 0, "cannot be removed: " + error.message());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (SaveDisk::removeTree(path, why))
+        return true;
+    DataErrors::report(path, 0, "cannot be removed: " + why);
+    return false;
+}
+
+// Flushes "Files/saves/" so that the renames in it are on the disk; reported on failure.
+bool flushSavesFolder(const std::string& what)
+{
+    std::string why;
+    if (SaveDisk::flushFolder(savesFolder, why))
+        return true;
+    DataErrors::report(savesFolder, 0, "cannot be flushed to the disk (" + why + "); " + what);
+    return false;
 }
 
 bool readWholeFile(const std::string& path, std::string& content)
@@ -127,26 +124,24 @@ SaveFolderWriter::SaveFolderWriter(const std::string& saveName) : name(saveName)
         return;
     }
     recover(name);
-    // The save's own folder exists before any new one is started, so a missing
-    // "<name>/" beside ".<name>.new/" can only mean an interrupted swap.
-    std::error_code error;
-    fs::create_directory(folderOf(name), error);
-    if (error) {
-        fail(folderOf(name), "cannot be created: " + error.message());
-        return;
-    }
+    // What recover() could not settle stays for the next start; writing now
+    // would mix a third copy into it.
     if (exists(newFolder) || exists(oldFolderOf(name))) {
         fail(newFolder, "a leftover of an earlier write is in the way");
         return;
     }
-    fs::create_directory(newFolder, error);
-    if (error)
-        fail(newFolder, "cannot be created: " + error.message());
+    std::string why;
+    madeNewFolder = SaveDisk::createFolder(newFolder, why);
+    if (!madeNewFolder)
+        fail(newFolder, "cannot be created: " + why);
 }
 
 SaveFolderWriter::~SaveFolderWriter()
 {
-    if (!committed && exists(newFolder))
+    // A complete new folder beside no save is the only copy left when a failed
+    // swap could not put the old folder back: the next start puts it in place.
+    if (madeNewFolder && !committed && exists(newFolder) &&
+        (!isComplete(newFolder) || holdsASave(folderOf(name))))
         removeTree(newFolder);
 }
 
@@ -156,10 +151,13 @@ void SaveFolderWriter::fail(const std::string& path, const std::string& message)
     good = false;
 }
 
+// The new folder is not trusted before its marker, so its files are written
+// straight in; each is flushed before the marker is written.
 void SaveFolderWriter::writeFile(const std::string& fileName, const std::string& content)
 {
-    if (good && !writeFileSafely(newFolder + "/" + fileName, content))
-        fail(folderOf(name), "could not write " + fileName);
+    std::string why;
+    if (good && !SaveDisk::writeFile(newFolder + "/" + fileName, content, why))
+        fail(folderOf(name), "could not write " + fileName + " (" + why + ")");
 }
 
 bool SaveFolderWriter::writePicture(const std::string& fileName, const sf::Image& picture)
@@ -182,7 +180,7 @@ void SaveFolderWriter::keepOldFile(const std::string& fileName)
 {
     const std::string oldPath = folderOf(name) + "/" + fileName;
     std::string content;
-    if (good && exists(oldPath) && readWholeFile(oldPath, content))
+    if (good && isRealFolder(folderOf(name)) && isRealFile(oldPath) && readWholeFile(oldPath, content))
         writeFile(fileName, content);
 }
 
@@ -190,10 +188,21 @@ bool SaveFolderWriter::commit()
 {
     if (!good)
         return false;
-    syncFolder(newFolder);
+    std::string why;
+    // The files' entries reach the disk before the marker's, the marker's before the swap.
+    if (!SaveDisk::flushFolder(newFolder, why)) {
+        fail(newFolder, "cannot be flushed to the disk: " + why);
+        return false;
+    }
+    writeFile(completeMarker, "text.data number.data meta.data thumbnail.png\n");
+    if (!good)
+        return false;
+    if (!SaveDisk::flushFolder(newFolder, why)) {
+        fail(newFolder, "cannot be flushed to the disk: " + why);
+        return false;
+    }
     const std::string folder = folderOf(name);
     const std::string oldFolder = oldFolderOf(name);
-    std::string why;
     const bool hadFolder = exists(folder);
     if (hadFolder && !renameInto(folder, oldFolder, why)) {
         fail(folder, "cannot be replaced: " + why);
@@ -207,7 +216,11 @@ bool SaveFolderWriter::commit()
         return false;
     }
     committed = true;
-    syncFolder(savesFolder);
+    // Until the swap is on the disk, the old copy is the one a crash may bring back.
+    if (!flushSavesFolder("the previous copy is kept as " + oldFolder + " and the save counts as not written")) {
+        good = false;
+        return false;
+    }
     if (hadFolder)
         removeTree(oldFolder);
     return true;
@@ -228,25 +241,26 @@ std::string SaveFolderWriter::oldFolderOf(const std::string& saveName)
     return savesFolder + "/." + saveName + ".old";
 }
 
-bool SaveFolderWriter::writeFileSafely(const std::string& path, const std::string& content)
+SaveFolderWriter::Written SaveFolderWriter::writeFileSafely(const std::string& path, const std::string& content)
 {
     const std::string temporary = temporaryPathFor(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        DataErrors::report(path, 0, std::string("cannot be written: ") + std::strerror(errno));
-        return false;
+    std::string why;
+    if (!SaveDisk::writeFile(temporary, content, why) || !renameInto(temporary, path, why)) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        DataErrors::report(path, 0, "cannot be written: " + why);
+        return Written::refused;
     }
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    std::string why = "the disk refused the data";
-    if (written && closed && renameInto(temporary, path, why)) {
-        syncFolder(parentOf(path));
-        return true;
+    if (!SaveDisk::flushFolder(parentOf(path), why)) {
+        DataErrors::report(path, 0, "was written but its folder cannot be flushed to the disk: " + why);
+        return Written::unflushed;
     }
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    DataErrors::report(path, 0, "cannot be written: " + why);
-    return false;
+    return Written::durable;
+}
+
+bool SaveFolderWriter::holdsASave(const std::string& folder)
+{
+    return isComplete(folder) || (isRealFolder(folder) && isRealFile(folder + "/text.data"));
 }
 
 void SaveFolderWriter::recover(const std::string& saveName)
@@ -255,39 +269,53 @@ void SaveFolderWriter::recover(const std::string& saveName)
     const std::string newer = newFolderOf(saveName);
     const std::string older = oldFolderOf(saveName);
     std::string why;
-    if (!exists(folder)) {
-        if (exists(newer)) {
-            if (renameInto(newer, folder, why))
-                DataErrors::report(folder, 0, "finished a save that was interrupted");
-            else
-                DataErrors::report(newer, 0, "cannot be put in place: " + why);
-        } else if (exists(older)) {
-            if (renameInto(older, folder, why))
-                DataErrors::report(folder, 0, "put back as it was before an interrupted save");
-            else
-                DataErrors::report(older, 0, "cannot be put back: " + why);
+    if (!holdsASave(folder)) {
+        const bool newerWhole = isComplete(newer);
+        const std::string source = newerWhole ? newer : holdsASave(older) ? older : std::string();
+        if (source.empty()) {
+            if (exists(newer) || exists(older))
+                DataErrors::report(folder, 0, "holds no save and nothing complete is left to take its place; "
+                                              "the leftovers stay as they are");
+            return;
         }
+        // Whatever stands in the save's place is not a save (an empty folder, a
+        // file, a symbolic link, which goes without what it points to): the
+        // complete copy takes the place.
+        if (exists(folder) && !removeTree(folder))
+            return;
+        if (!renameInto(source, folder, why)) {
+            DataErrors::report(source, 0, "cannot be put in place (" + why + "); tried again at the next start");
+            return;
+        }
+        DataErrors::report(folder, 0, newerWhole ? "finished a save that was interrupted"
+                                                 : "put back as it was before an interrupted save");
     }
-    if (exists(folder)) {
-        if (exists(newer))
-            removeTree(newer);
-        if (exists(older))
-            removeTree(older);
-    }
-    syncFolder(savesFolder);
+    if (!exists(newer) && !exists(older))
+        return;
+    // The save is in place; once that is on the disk the other copies are garbage.
+    if (!flushSavesFolder("its leftovers stay until the next start"))
+        return;
+    for (const std::string& leftover : {newer, older})
+        if (exists(leftover))
+            removeTree(leftover);
 }
 
 void SaveFolderWriter::recoverAll(const std::vector<std::string>& listedNames)
 {
-    for (const std::string& saveName : listedNames)
+    std::set<std::string> kept;
+    for (const std::string& saveName : listedNames) {
         recover(saveName);
+        kept.insert(fs::path(newFolderOf(saveName)).filename().string());
+        kept.insert(fs::path(oldFolderOf(saveName)).filename().string());
+    }
     // Every entry whose name starts with "." is a temporary of ours; those of
-    // listed saves were settled above, the rest belong to nothing.
+    // listed saves were settled above (or stay for the next start when a step
+    // failed), the rest belong to nothing.
     std::vector<std::string> strays;
     std::error_code error;
     for (fs::directory_iterator entry(savesFolder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string entryName = entry->path().filename().string();
-        if (entryName.size() > 1 && entryName[0] == '.')
+        if (entryName.size() > 1 && entryName[0] == '.' && kept.count(entryName) == 0)
             strays.push_back(entry->path().string());
     }
     for (const std::string& stray : strays)
@@ -307,7 +335,25 @@ bool SaveFolderWriter::detachSaveFolder(const std::string& saveName)
         DataErrors::report(folder, 0, "cannot be removed: " + why);
         return false;
     }
-    syncFolder(savesFolder);
+    if (!flushSavesFolder("the save stays")) {
+        reattachSaveFolder(saveName);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFolderWriter::reattachSaveFolder(const std::string& saveName)
+{
+    const std::string folder = folderOf(saveName);
+    const std::string older = oldFolderOf(saveName);
+    if (exists(folder) || !exists(older))
+        return true;
+    std::string why;
+    if (!renameInto(older, folder, why)) {
+        DataErrors::report(older, 0, "cannot be put back (" + why + "); the next start puts it back");
+        return false;
+    }
+    flushSavesFolder("the next start settles it");
     return true;
 }
 
@@ -316,6 +362,12 @@ void SaveFolderWriter::removeLeftovers(const std::string& saveName)
     for (const std::string& leftover : {oldFolderOf(saveName), newFolderOf(saveName)})
         if (exists(leftover))
             removeTree(leftover);
+}
+
+bool SaveFolderWriter::isTakenByOther(const std::string& saveName)
+{
+    const std::string folder = folderOf(saveName);
+    return exists(folder) && !isRealFolder(folder);
 }
 
 bool SaveFolderWriter::ensureSavesFolder()
@@ -331,6 +383,15 @@ bool SaveFolderWriter::ensureSavesFolder()
     return true;
 }
 
+std::string SaveFolderWriter::foldedName(const std::string& saveName)
+{
+    std::string folded = saveName;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 bool SaveFolderWriter::isSaveFolderName(const std::string& saveName)
 {
     if (saveName.empty() || saveName.size() > maxSaveNameLength || saveName[0] == '.')
@@ -340,5 +401,5 @@ bool SaveFolderWriter::isSaveFolderName(const std::string& saveName)
         if (byte <= ' ' || byte == 127 || c == '/' || c == '\\')
             return false;
     }
-    return true;
+    return foldedName(saveName) != listFileName;
 }

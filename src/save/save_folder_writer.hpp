@@ -4,36 +4,43 @@
 
 namespace sf { class Image; }
 
-// Writes save folders so that no crash can lose a save.
+// Writes save folders so that no crash and no failing disk can lose a save.
 //
-// Every file is written to a temporary file beside it (".<stem>.tmp.<ext>"),
-// flushed to disk and renamed over the old one, so a file is always either the
-// old or the new one. A whole save is replaced the same way, one level up:
+// A whole save is replaced by a new folder, never changed in place:
 //
-//   1. the new folder is written in full as "Files/saves/.<name>.new/" and flushed;
+//   1. the new folder is written as "Files/saves/.<name>.new/": every file is
+//      written and flushed, the folder is flushed, and only then the marker
+//      file "complete.data" is written and flushed (with the folder) last;
 //   2. "<name>/" is renamed to ".<name>.old/";
-//   3. ".<name>.new/" is renamed to "<name>/";
+//   3. ".<name>.new/" is renamed to "<name>/" and "Files/saves/" is flushed;
 //   4. ".<name>.old/" is removed.
 //
-// ".<name>.new/" is only renamed after it is complete, so when the list is
-// loaded recover() can always finish or undo an interrupted swap: "<name>/"
-// missing with ".<name>.new/" present means the swap stopped between steps 2
-// and 3, and the new folder takes its place; "<name>/" missing with only
-// ".<name>.old/" present puts the old one back; with "<name>/" present both
-// leftovers are garbage and removed. The save's own folder is created before
-// a new one is started, so a missing "<name>/" never sits beside a half-written
-// ".<name>.new/". Save names never start with ".", so these folders never meet
-// a save's own folder, and a reader of the save sees the plain layout only. A
-// failed step leaves the old save untouched and is reported on the error stream.
+// A ".<name>.new/" without its marker is never trusted, so when the list is
+// loaded recover() can always finish or undo an interrupted swap: with no save
+// in "<name>/", a complete ".<name>.new/" takes its place, else ".<name>.old/"
+// is put back; once "<name>/" holds a save, the leftovers are removed (after a
+// flush, so the rename that settled it is on the disk first). A step that
+// fails - a write, a flush, a rename - leaves every copy where it is, is
+// reported on the error stream, and is tried again at the next start; nothing
+// that could be the only complete copy of a listed save is ever removed. A
+// symbolic link or a file among these names is never taken for a save. Save
+// names never start with ".", so these folders never meet a save's own folder,
+// and a reader of the save sees the plain layout only (the marker is one more
+// file that older versions of the game ignore). A folder written before the
+// marker existed counts as a save when it holds text.data.
 //
 // Deleting a save moves its folder aside to ".<name>.old/" in one rename, then
 // rewrites the list, then removes the moved folder: a crash before the list is
 // rewritten brings the whole save back, one after it leaves only a leftover.
+//
+// Every change to the disk goes through SaveDisk, one step at a time, which
+// lets the fault tests fail any one step.
 class SaveFolderWriter final {
 public:
     // Starts a new folder for the save called name (settling leftovers first).
     explicit SaveFolderWriter(const std::string& saveName);
-    // Removes the new folder again unless commit() replaced the save with it.
+    // Removes the new folder it made again unless commit() replaced the save with
+    // it, or it is complete while the save's folder is gone (then it is the save).
     ~SaveFolderWriter();
     SaveFolderWriter(const SaveFolderWriter&) = delete;
     SaveFolderWriter& operator=(const SaveFolderWriter&) = delete;
@@ -48,33 +55,57 @@ public:
     bool writePicture(const std::string& fileName, const sf::Image& picture);
     // Copies a file of the save's current folder into the new one, if it exists.
     void keepOldFile(const std::string& fileName);
-    // Flushes the new folder and swaps it in for the save's folder.
+    // Marks the new folder complete, flushed, and swaps it in for the save's
+    // folder. False (reported) when any step failed; the old copy is then kept.
     bool commit();
 
     // A name that is exactly one folder inside "Files/saves/" and one word of the
-    // save list, and never one of the temporaries above: non-empty, at most
-    // maxSaveNameLength bytes, no blank, "/", "\\" or control character, not
-    // starting with "." (which also rules out "." and "..").
+    // save list, and can never be any other entry of "Files/saves/": non-empty,
+    // at most maxSaveNameLength bytes, no blank, "/", "\\" or control character,
+    // not starting with "." (every temporary of the saves and of the list does,
+    // and "." and ".." are ruled out with them), and not the list's own name
+    // "saves.txt" in any mix of upper and lower case (a file system that folds
+    // case would take "SAVES.TXT" for it).
     static bool isSaveFolderName(const std::string& saveName);
+    // The same names as a file system that folds case sees them: A-Z as a-z.
+    static std::string foldedName(const std::string& saveName);
+    // The marker that the last step of a write puts into a complete folder.
+    static constexpr const char* completeMarker = "complete.data";
 
     // "Files/saves/<name>" and the two temporary folders beside it.
     static std::string folderOf(const std::string& saveName);
     static std::string newFolderOf(const std::string& saveName);
     static std::string oldFolderOf(const std::string& saveName);
 
-    // Writes one file by temporary file, flush and rename. False (reported) on failure.
-    static bool writeFileSafely(const std::string& path, const std::string& content);
+    // How far writeFileSafely got: not at all (the old file stays), in place but
+    // its folder could not be flushed (a crash may still bring the old one back),
+    // or in place and on the disk.
+    enum class Written { refused, unflushed, durable };
+    // Writes one file by temporary file, flush and rename, then flushes its
+    // folder. Anything short of durable is reported.
+    static Written writeFileSafely(const std::string& path, const std::string& content);
     // Finishes or undoes a swap of the save's folder that a crash interrupted.
+    // A step that fails leaves everything as it is, for the next start.
     static void recover(const std::string& saveName);
     // recover() for every listed save, then removes every other temporary entry
-    // (a name starting with ".") of "Files/saves/": nothing else can be writing yet.
+    // (a name starting with ".") of "Files/saves/": nothing else can be writing
+    // yet. The temporaries of a listed save that recover() could not settle stay.
     static void recoverAll(const std::vector<std::string>& listedNames);
     // Deleting a save, step 1: moves its folder aside to ".<name>.old/" in one
     // rename, so the save is gone at once or not at all. False, reported, when the
     // folder is still in place. A crash before the list is rewritten brings it back.
     static bool detachSaveFolder(const std::string& saveName);
+    // Undoes detachSaveFolder when the list could not be rewritten. False, reported,
+    // when the folder stays aside (the next start puts it back while the list names it).
+    static bool reattachSaveFolder(const std::string& saveName);
     // Deleting a save, step 3 (after the list was rewritten): removes what was moved aside.
     static void removeLeftovers(const std::string& saveName);
+    // A folder of its own (not a symbolic link) that holds a save: one with the
+    // marker, or one written before the marker existed that holds text.data.
+    static bool holdsASave(const std::string& folder);
+    // True when something other than a folder of its own (a file, a symbolic
+    // link) stands where the save's folder belongs: it is never taken for the save.
+    static bool isTakenByOther(const std::string& saveName);
     // Creates "Files/saves/" when it is missing. False, reported, on failure.
     static bool ensureSavesFolder();
 
@@ -84,5 +115,6 @@ private:
     std::string name;
     std::string newFolder;
     bool good = true;
+    bool madeNewFolder = false;
     bool committed = false;
 };

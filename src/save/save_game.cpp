@@ -8,7 +8,6 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -18,9 +17,6 @@
 SaveGame* currentSave = nullptr;
 
 namespace {
-constexpr unsigned thumbnailWidth = 800;
-constexpr unsigned thumbnailHeight = 600;
-
 // The digits at the start of the text (after blanks); 0 without any. A number
 // beyond the 32-bit range is clamped to its nearest end.
 std::int32_t leadingInteger(const std::string& text)
@@ -49,13 +45,55 @@ void readVariableFile(const std::string& path, const std::function<void(std::str
     }
 }
 
+bool holdsALineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// A variable reads back as written only when its name holds no "=" and neither
+// its name nor its text holds a line break; anything else could add a variable
+// of its own choosing to the save.
+bool breaksTheLineFormat(const std::string& key, const std::string& value)
+{
+    return key.find('=') != std::string::npos || holdsALineBreak(key) || holdsALineBreak(value);
+}
+bool breaksTheLineFormat(const std::string& key, std::int32_t)
+{
+    return key.find('=') != std::string::npos || holdsALineBreak(key);
+}
+
+// The text with its control characters shown as \xNN, so a report stays one line.
+std::string visible(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 template <typename Value>
-std::string variableLines(const std::map<std::string, Value>& variables)
+std::string variableLines(const std::map<std::string, Value>& variables, const std::string& path)
 {
     std::ostringstream lines;
     lines.imbue(std::locale::classic());
-    for (const auto& [key, value] : variables)
+    for (const auto& [key, value] : variables) {
+        if (breaksTheLineFormat(key, value)) {
+            DataErrors::report(path, 0, "the variable \"" + visible(key) +
+                                            "\" would not read back as written (a line break, or \"=\" in its name); "
+                                            "it is not saved");
+            continue;
+        }
         lines << key << '=' << value << '\n';
+    }
     return lines.str();
 }
 
@@ -105,24 +143,28 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
         listIndex = -1;
         return;
     }
-    if (SaveFolderWriter::ensureSavesFolder()) {
-        std::error_code error;
-        std::filesystem::create_directory(SaveFolderWriter::folderOf(name), error);
-        if (error)
-            DataErrors::report(saveFolder, 0, "cannot be created: " + error.message());
-    }
-    saveList();
-    saveNames.push_back(name);
-    saveSummaries.emplace_back(name, false);
-    setText("save_name", name);
-    listIndex = indexInList(name);
     // Creating the save is not play: it starts with no play time.
     playClock.restart();
-    // The files first, the list after: a crash in between leaves a folder that no
-    // list names (written over by the next save of that name), never a listed save
-    // without its files, which would load as an empty game.
-    write();
-    writeSaveList();
+    // The folder first, complete, and the list after: a save is listed only once
+    // its folder holds a whole first write. A crash in between leaves a folder
+    // that no list names (written over by the next save of that name).
+    SaveSummary summary(name, false);
+    if (!writeFolder(summary)) {
+        DataErrors::report(saveFolder, 0, "the new save could not be written; it is not listed and its name stays free");
+        listIndex = -1;
+        return;
+    }
+    saveNames.push_back(name);
+    saveSummaries.push_back(std::move(summary));
+    if (!writeSaveList()) {
+        saveNames.pop_back();
+        saveSummaries.pop_back();
+        DataErrors::report(saveFolder, 0, "the save list cannot name the new save; it is not listed and its name stays free");
+        listIndex = -1;
+        unsavedChanges = true;
+        return;
+    }
+    listIndex = indexInList(name);
 }
 
 std::string SaveGame::getText(const std::string& key) const
@@ -181,8 +223,12 @@ void SaveGame::write()
         DataErrors::report(saveFolder, 0, "this save is no longer listed; nothing is written");
         return;
     }
+    writeFolder(saveSummaries[index]);
+}
+
+bool SaveGame::writeFolder(SaveSummary& summary)
+{
     unsavedChanges = false;
-    SaveSummary& summary = saveSummaries[index];
     // The clock is read before the picture is drawn, so the time spent drawing
     // and writing counts towards the next write instead.
     addPlayTime(summary, playClock);
@@ -195,16 +241,17 @@ void SaveGame::write()
         if (theGame)
             canvas.draw(*theGame);
         canvas.display();
-        summary.thumbnail = std::make_unique<sf::Texture>(canvas.getTexture());
-        pictureSaved = folder.writePicture("thumbnail.png", summary.thumbnail->copyToImage());
+        pictureSaved = folder.writePicture("thumbnail.png", canvas.getTexture().copyToImage());
     }
     // Without a new picture the folder keeps its old one rather than none.
     if (!pictureSaved)
         folder.keepOldFile("thumbnail.png");
 
-    folder.writeFile("text.data", variableLines(textVariables));
-    folder.writeFile("number.data", variableLines(numberVariables));
+    folder.writeFile("text.data", variableLines(textVariables, saveFolder + "text.data"));
+    folder.writeFile("number.data", variableLines(numberVariables, saveFolder + "number.data"));
     folder.writeFile("meta.data", metaText(summary));
-    if (!folder.commit())
-        unsavedChanges = true;  // nothing reached the disk
+    if (folder.commit())
+        return true;
+    unsavedChanges = true;  // the save on disk is still the previous one
+    return false;
 }

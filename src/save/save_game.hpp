@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+struct SaveSummary;
+
 // All state of the game being played: text and number variables (the
 // inventory, the player's place and every script variable live here), the
 // save slot it belongs to, whether anything changed since the last write,
@@ -11,8 +13,11 @@
 class SaveGame final {
 public:
     // load set: built from the folder of a listed save.
-    // load clear: a new save, created on disk at once (folder, list entry, files).
-    // The caller checks a new name with isAcceptableSaveName first.
+    // load clear: a new save, created on disk at once: its folder is written in
+    // full, and only then is it listed. When the name is refused or that first
+    // write fails it is listed nowhere (listIndex -1, reported): the name stays
+    // free and the caller tells the player. The caller checks a new name with
+    // isAcceptableSaveName first.
     SaveGame(const std::string& name, bool load);
     SaveGame(const SaveGame&) = delete;
     SaveGame& operator=(const SaveGame&) = delete;
@@ -26,7 +31,11 @@ public:
     // The text variable, else the number variable in decimal, else "".
     std::string getVariableAsText(const std::string& key) const;
 
-    // Writes the save folder: thumbnail of the game's world, variables, date and play time.
+    // Writes the save folder: thumbnail of the game's world, variables, date and
+    // play time. A variable that would break the one-line-per-variable format (a
+    // line break in its name or text, an "=" in its name) is refused: left out of
+    // the files and reported. A write that did not reach the disk leaves
+    // unsavedChanges set.
     void write();
 
     std::map<std::string, std::string> textVariables;
@@ -36,6 +45,10 @@ public:
     bool unsavedChanges = false;
     sf::Clock playClock;
     std::int32_t listIndex = 0;
+
+private:
+    // Writes the folder with this summary's date and play time; false when it did not reach the disk.
+    bool writeFolder(SaveSummary& summary);
 };
 
 // The save in use; null until a new game is named or a save is played.

@@ -6,6 +6,7 @@
 #include "save/save_folder_writer.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -22,10 +23,31 @@ bool isListed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A listed name that differs from this one only in upper and lower case.
+bool isListedInAnyCase(const std::vector<std::string>& names, const std::string& name)
+{
+    const std::string folded = SaveFolderWriter::foldedName(name);
+    return std::any_of(names.begin(), names.end(),
+                       [&folded](const std::string& listed) { return SaveFolderWriter::foldedName(listed) == folded; });
+}
+
+// Two listed spellings that this file system takes for one folder.
+bool sharesAFolderWith(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& listed : names) {
+        std::error_code error;
+        if (SaveFolderWriter::foldedName(listed) == SaveFolderWriter::foldedName(name) &&
+            std::filesystem::equivalent(SaveFolderWriter::folderOf(listed), SaveFolderWriter::folderOf(name), error))
+            return true;
+    }
+    return false;
+}
+
 // The first word is the number of saves, then come that many names, one per
 // line as written (any blanks or line breaks between them are accepted). A name
-// that could not be a save folder, or that is listed twice, is skipped: such an
-// entry would let a deletion reach outside "Files/saves/" or two saves share a folder.
+// that could not be a save folder, or that is listed twice (also in another
+// case, where this file system folds case), is skipped: such an entry would let a
+// deletion reach outside "Files/saves/", or another entry, or two saves share a folder.
 std::vector<std::string> readSaveListFile()
 {
     std::vector<std::string> names;
@@ -52,7 +74,7 @@ std::vector<std::string> readSaveListFile()
             ++wordsRead;
             if (!SaveFolderWriter::isSaveFolderName(word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" cannot be a save's name; skipped");
-            else if (isListed(names, word))
+            else if (isListed(names, word) || sharesAFolderWith(names, word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" is listed twice; skipped");
             else
                 names.push_back(word);
@@ -61,13 +83,15 @@ std::vector<std::string> readSaveListFile()
     return names;
 }
 
-bool writeSaveListFile()
+SaveFolderWriter::Written writeSaveListFile()
 {
     std::ostringstream content;
     content << saveNames.size() << '\n';
     for (const std::string& name : saveNames)
         content << name << '\n';
-    return SaveFolderWriter::ensureSavesFolder() && SaveFolderWriter::writeFileSafely(saveListPath, content.str());
+    if (!SaveFolderWriter::ensureSavesFolder())
+        return SaveFolderWriter::Written::refused;
+    return SaveFolderWriter::writeFileSafely(saveListPath, content.str());
 }
 
 void readMeta(SaveSummary& summary, const std::string& path)
@@ -109,10 +133,7 @@ SaveSummary::SaveSummary(const std::string& name, bool load)
         year = today.year;
         return;
     }
-    const std::string folder = "Files/saves/" + name + "/";
-    readMeta(*this, folder + "meta.data");
-    thumbnail = std::make_unique<sf::Texture>();
-    AssetFiles::loadTexture(*thumbnail, folder + "thumbnail.png");
+    readMeta(*this, "Files/saves/" + name + "/meta.data");
 }
 
 const std::vector<std::string>& saveList()
@@ -126,41 +147,62 @@ const std::vector<std::string>& saveList()
     // back together first.
     SaveFolderWriter::recoverAll(names);
     for (const std::string& name : names) {
+        if (SaveFolderWriter::isTakenByOther(name)) {
+            DataErrors::report(SaveFolderWriter::folderOf(name), 0, "is not a folder of its own; the save is not listed");
+            continue;
+        }
         saveNames.push_back(name);
         saveSummaries.emplace_back(name, true);
     }
     return saveNames;
 }
 
-void deleteSave(const std::string& name)
+bool deleteSave(const std::string& name)
 {
     saveList();
     const auto found = std::find(saveNames.begin(), saveNames.end(), name);
     if (found == saveNames.end()) {
         DataErrors::report(saveListPath, 0, "no save called \"" + name + "\" to delete");
-        return;
+        return false;
     }
     // The folder goes first: if it cannot, the save stays listed and whole.
     if (!SaveFolderWriter::detachSaveFolder(name)) {
         DataErrors::report(saveListPath, 0, "\"" + name + "\" stays listed");
-        return;
+        return false;
     }
-    const std::size_t index = static_cast<std::size_t>(found - saveNames.begin());
+    const auto index = found - saveNames.begin();
     saveNames.erase(found);
-    saveSummaries.erase(saveSummaries.begin() + static_cast<std::ptrdiff_t>(index));
+    SaveSummary summary = std::move(saveSummaries[static_cast<std::size_t>(index)]);
+    saveSummaries.erase(saveSummaries.begin() + index);
     // Until the list no longer names it, a crash brings the moved folder back.
-    if (writeSaveListFile())
+    switch (writeSaveListFile()) {
+    case SaveFolderWriter::Written::refused:
+        // The list on disk still names the save: so do the memory and the folder.
+        saveNames.insert(saveNames.begin() + index, name);
+        saveSummaries.insert(saveSummaries.begin() + index, std::move(summary));
+        SaveFolderWriter::reattachSaveFolder(name);
+        DataErrors::report(saveListPath, 0, "cannot be rewritten; \"" + name + "\" stays listed");
+        return false;
+    case SaveFolderWriter::Written::unflushed:
+        // The new list may not be on the disk yet: the moved folder stays until the
+        // next start, which puts it back if a crash brought the old list back.
+        return true;
+    case SaveFolderWriter::Written::durable:
         SaveFolderWriter::removeLeftovers(name);
+        return true;
+    }
+    return true;
 }
 
-void writeSaveList()
+bool writeSaveList()
 {
-    writeSaveListFile();
+    return writeSaveListFile() != SaveFolderWriter::Written::refused;
 }
 
 bool isAcceptableSaveName(const std::string& name)
 {
-    return SaveFolderWriter::isSaveFolderName(name) && !isListed(saveList(), name);
+    return SaveFolderWriter::isSaveFolderName(name) && !isListedInAnyCase(saveList(), name) &&
+           !SaveFolderWriter::isTakenByOther(name);
 }
 
 void resetSaveList()

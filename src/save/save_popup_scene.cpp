@@ -18,6 +18,8 @@ const char* messageOf(int kind)
         return "was deleted.";
     case SavePopupScene::loaded:
         return "was loaded.";
+    case SavePopupScene::notDeleted:
+        return "was not deleted.";
     default:
         return "";
     }

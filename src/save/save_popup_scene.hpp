@@ -7,12 +7,14 @@
 
 // The notification that slides in at the top right to say what happened to a
 // save: its name in dark red over a message. Kind 0 "was saved.", 1 "was
-// deleted.", 2 "was loaded."; any other kind shows no message.
+// deleted.", 2 "was loaded.", 3 "was not deleted."; any other kind shows no
+// message.
 class SavePopupScene final : public PopupScene {
 public:
     static constexpr int saved = 0;
     static constexpr int deleted = 1;
     static constexpr int loaded = 2;
+    static constexpr int notDeleted = 3;
 
     SavePopupScene(const std::string& saveName, int kind);
     ~SavePopupScene() override = default;

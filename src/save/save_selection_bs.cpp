@@ -43,6 +43,5 @@ void SaveSelectionBS::onActivate(int index)
 
 void SaveSelectionBS::onSelect(int index)
 {
-    if (index >= 0 && static_cast<std::size_t>(index) < saveSummaries.size())
-        owner->showPreview(saveSummaries[static_cast<std::size_t>(index)]);
+    owner->showPreview(index);
 }

@@ -6,9 +6,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <array>
 #include <cstdint>
-
-struct SaveSummary;
 
 // The save screen: the first five saves as buttons, a preview of the selected
 // one (thumbnail, creation date, play time) and, once a save is chosen, Play
@@ -23,8 +22,13 @@ public:
     void update(float) override {}
     void onKeyPressed(sf::Keyboard::Key key) override;
 
-    // Shows a save's thumbnail, creation date and play time.
-    void showPreview(const SaveSummary& summary);
+    // Shows the thumbnail, creation date and play time of listed save `index`
+    // (one of the first five). The thumbnail is read from the save's folder the
+    // first time the screen shows it and kept while the screen lives; one that
+    // cannot be read, or is larger than the game writes, shows as no picture.
+    void showPreview(int index);
+    // How many thumbnails the screen holds in memory (at most one per button).
+    int thumbnailsInMemory() const;
 
     const SaveSelectionBS& saveButtons() const { return saves; }
     const SaveConfirmationBS& actionButtons() const { return actions; }
@@ -38,6 +42,8 @@ public:
 private:
     sf::Texture backgroundTexture;
     sf::Sprite background;
+    std::array<sf::Texture, SaveSelectionBS::buttonCount> thumbnails;
+    std::array<bool, SaveSelectionBS::buttonCount> thumbnailRead{};
     sf::Sprite thumbnail;
     sf::Text date;
     sf::Text playTime;

@@ -10,8 +10,17 @@
 // 2. save_loop (beside this program) saves without pause and is SIGKILLed at
 //    random moments; after each kill the save list is loaded as the game loads
 //    it at start-up and every listed save must be whole and loadable.
+// 3. A disk that fails at each step in turn (through the SaveDisk seam) of a
+//    write, a creation, a deletion and of the recovery at start-up, once with an
+//    error and once with kill -9 (save_loop --operation, killed right before that
+//    step). After each one, and a start of the game, every listed save loads
+//    whole, old or new, no save that was there is lost, and nothing outside
+//    Files/saves/ was touched. Each recovery is broken in every state that the
+//    kills left behind.
 // Usage: faults [--kills=N] [--seed=S]. Prints its totals; exits 1 on any finding.
 #include "core/game.hpp"
+#include "faults/save_steps.hpp"
+#include "save/save_disk.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 #include "support/program_options.hpp"
@@ -54,6 +63,9 @@ struct Totals {
     long faultsSkipped = 0;
     long savesVerified = 0;
     long kills = 0;
+    long stepFaults = 0;      // section 3: steps x faults tried
+    long stepSaves = 0;       // section 3: saves verified
+    std::map<std::string, long> stepsOf;  // section 3: steps per operation
     std::vector<std::string> findings;
 };
 
@@ -329,6 +341,240 @@ void killedWhileSaving(Totals& totals, int kills, unsigned seed, const std::stri
     resetSaveList();
 }
 
+// ---- 3. a disk that fails at each step ---------------------------------------------------------
+
+using saveSteps::Operation;
+
+// Every entry of the game folder outside Files/saves/, with its kind and bytes
+// (symbolic links as links, never followed).
+Snapshot outsideTheSaves()
+{
+    Snapshot entries;
+    const fs::path root = fs::current_path();
+    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+        const std::string relative = fs::relative(entry->path(), root).string();
+        if (relative == "Files/saves") {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        const fs::file_status status = entry->symlink_status();
+        std::string content = std::to_string(static_cast<int>(status.type()));
+        if (fs::is_symlink(status))
+            content += fs::read_symlink(entry->path()).string();
+        else if (fs::is_regular_file(status))
+            content += readFile(entry->path());
+        entries[relative] = content;
+    }
+    return entries;
+}
+
+// A game folder with the two saves every run starts from, and something of the
+// player's beside them that no step may touch.
+void prepareFolder()
+{
+    std::ofstream("keep.txt") << "the player's own file";
+    fs::create_directories("Files/outside");
+    std::ofstream("Files/outside/notes.txt") << "not a save";
+    fs::create_directory_symlink("outside", "Files/linked_outside");
+    CapturedErrors quiet;
+    saveSteps::prepareSaves();
+}
+
+// A listed save as the game reads it, all of one version: its marker one of
+// `markers` and its stamp the same (none for a new save), number.data and four numbers in meta.data,
+// and a thumbnail (when there is one) of 800 x 600.
+bool loadsWhole(const std::string& name, const std::set<int>& markers, std::string& why)
+{
+    const fs::path folder = fs::path("Files/saves") / name;
+    SaveGame loaded(name, true);
+    const int marker = loaded.getNumber("marker");
+    if (loaded.getText("save_name") != name) {
+        why = "text.data lacks save_name=" + name;
+        return false;
+    }
+    // A new save holds no marker yet (0) and no stamp.
+    const std::string stamp = marker == 0 ? std::string() : std::to_string(marker);
+    if (!markers.count(marker) || loaded.getText("stamp") != stamp) {
+        why = "holds marker " + std::to_string(marker) + " with stamp \"" + loaded.getText("stamp") + "\"";
+        return false;
+    }
+    if (!fs::is_regular_file(folder / "number.data")) {
+        why = "number.data is missing";
+        return false;
+    }
+    std::istringstream meta(readFile(folder / "meta.data"));
+    long values[4];
+    if (!(meta >> values[0] >> values[1] >> values[2] >> values[3])) {
+        why = "meta.data is not four numbers";
+        return false;
+    }
+    sf::Image thumbnail;
+    if (fs::exists(folder / "thumbnail.png") &&
+        (!thumbnail.loadFromFile((folder / "thumbnail.png").string()) || thumbnail.getSize() != sf::Vector2u(800, 600))) {
+        why = "thumbnail.png is not an 800 x 600 picture";
+        return false;
+    }
+    return true;
+}
+
+// Starts the game as after a crash and checks every save against what the
+// operation (write, create or delete) may have done.
+void checkAfterStart(Operation operation, const std::string& what, const Snapshot& outside, Totals& totals)
+{
+    resetSaveList();
+    std::vector<std::string> names;
+    {
+        CapturedErrors quiet;
+        names = saveList();
+    }
+    const auto finding = [&](const std::string& text) { totals.findings.push_back(what + ": " + text); };
+    const auto listed = [&names](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    if (!listed("one"))
+        finding("save one was lost");
+    if (!listed("two") && operation != Operation::remove)
+        finding("save two was lost");
+    for (const std::string& name : names) {
+        std::set<int> markers = {1};
+        if (name == "one" && operation == Operation::write)
+            markers.insert(2);
+        if (name == "three")
+            markers = {0};
+        std::string why;
+        if (name == "three" && operation != Operation::create)
+            finding("save three is listed although nothing created it");
+        else if (!loadsWhole(name, markers, why))
+            finding("save " + name + " does not load whole: " + why);
+        else
+            ++totals.stepSaves;
+    }
+    if (outsideTheSaves() != outside)
+        finding("something outside Files/saves/ changed");
+    resetSaveList();
+}
+
+// Runs the operation in save_loop, killed right before the step; false when it was not killed there.
+bool killedAt(Operation operation, long step, const std::string& loop)
+{
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string operationArg = std::string("--operation=") + saveSteps::nameOf(operation);
+        const std::string killArg = "--kill-at=" + std::to_string(step);
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        execl(loop.c_str(), loop.c_str(), operationArg.c_str(), killArg.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Copies a folder's whole tree (links as links) over another, which is emptied first.
+void copyTree(const fs::path& from, const fs::path& to)
+{
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+// The shape of what an interrupted operation left in Files/saves/: its entries
+// and which folders hold the marker of a complete write.
+std::string shapeOfSaves()
+{
+    std::set<std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("Files/saves")) {
+        const std::string relative = fs::relative(entry.path(), "Files/saves").string();
+        if (relative.find('/') == std::string::npos || relative.find("complete.data") != std::string::npos)
+            entries.insert(relative);
+    }
+    std::string shape;
+    for (const std::string& entry : entries)
+        shape += entry + " ";
+    return shape;
+}
+
+// Counts the disk steps of the operation in the folder as it stands (which it changes).
+long stepsOf(Operation operation)
+{
+    CapturedErrors quiet;
+    saveSteps::runOperation(operation, 0, SaveDisk::Fault::error);
+    return static_cast<long>(SaveDisk::stepsTaken().size());
+}
+
+struct Interrupted {
+    Operation by;
+    fs::path copy;
+};
+
+// Every step of the operation x {error, kill -9}, each from `start` (a copy of
+// Files/saves/ left by `origin`, the operation whose outcome is checked); the
+// states that kills leave are collected into `interrupted`.
+void failEachStep(Operation operation, Operation origin, const fs::path& start, const std::string& loop,
+                  Totals& totals, std::map<std::string, Interrupted>* interrupted, const fs::path& keep)
+{
+    copyTree(start, "Files/saves");
+    const long steps = stepsOf(operation);
+    std::vector<std::string> stepNames = SaveDisk::stepsTaken();
+    totals.stepsOf[saveSteps::nameOf(operation)] += steps;
+    const Snapshot outside = outsideTheSaves();
+    for (long step = 1; step <= steps; ++step) {
+        const std::string stepName = stepNames[static_cast<std::size_t>(step - 1)];
+        for (const SaveDisk::Fault fault : {SaveDisk::Fault::error, SaveDisk::Fault::kill}) {
+            const bool kill = fault == SaveDisk::Fault::kill;
+            const std::string what = std::string(saveSteps::nameOf(operation)) + " step " + std::to_string(step) + " (" +
+                                     stepName + ") " + (kill ? "killed" : "failing");
+            copyTree(start, "Files/saves");
+            ++totals.stepFaults;
+            if (kill) {
+                if (!killedAt(operation, step, loop)) {
+                    totals.findings.push_back(what + ": save_loop was not killed at that step");
+                    continue;
+                }
+                ++totals.kills;
+            } else {
+                CapturedErrors quiet;
+                saveSteps::runOperation(operation, step, fault);
+            }
+            if (interrupted && kill) {
+                const std::string shape = std::string(saveSteps::nameOf(operation)) + ": " + shapeOfSaves();
+                if (!interrupted->count(shape)) {
+                    const fs::path copy = keep / std::to_string(interrupted->size());
+                    copyTree("Files/saves", copy);
+                    interrupted->emplace(shape, Interrupted{operation, copy});
+                }
+            }
+            checkAfterStart(origin, what, outside, totals);
+        }
+    }
+}
+
+void failingDisk(Totals& totals, const std::string& loop)
+{
+    // No game runs here (the one of section 1 is gone): thumbnails are black, as in save_loop's runs.
+    theGame = nullptr;
+    TempGameDir folder(false);
+    prepareFolder();
+    // The copies of Files/saves/ live outside the game folder, which must not change.
+    const fs::path keep = fs::temp_directory_path() / ("qp-fault-states-" + std::to_string(::getpid()));
+    const fs::path fresh = keep / "fresh";
+    copyTree("Files/saves", fresh);
+    std::map<std::string, Interrupted> interrupted;
+    for (const Operation operation : {Operation::write, Operation::create, Operation::remove})
+        failEachStep(operation, operation, fresh, loop, totals, &interrupted, keep);
+    // The recovery itself broken at each of its steps, in every state an
+    // interrupted operation left behind.
+    for (const auto& [shape, state] : interrupted)
+        failEachStep(Operation::start, state.by, state.copy, loop, totals, nullptr, keep);
+    fs::remove_all(keep);
+    std::cout << "faults: failing disk: " << interrupted.size() << " interrupted states recovered, steps";
+    for (const auto& [operation, steps] : totals.stepsOf)
+        std::cout << " " << operation << " " << steps;
+    std::cout << "\n";
+    resetSaveList();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -343,9 +589,13 @@ int main(int argc, char** argv)
     Totals totals;
     refusedWrites(totals);
     killedWhileSaving(totals, kills, seed, loop);
+    failingDisk(totals, loop);
 
-    std::cout << "faults: faults injected " << totals.faultsInjected << " (" << totals.kills << " kills), skipped "
-              << totals.faultsSkipped << ", saves verified " << totals.savesVerified << "\n";
+    std::cout << "faults: faults injected " << totals.faultsInjected + totals.stepFaults << " (" << totals.kills
+              << " kills), skipped " << totals.faultsSkipped << ", saves verified "
+              << totals.savesVerified + totals.stepSaves << "\n";
+    std::cout << "faults: failing disk: steps x faults tried " << totals.stepFaults << ", saves verified "
+              << totals.stepSaves << "\n";
     for (const std::string& finding : totals.findings)
         std::cout << "faults: FINDING: " << finding << "\n";
     std::cout << "faults: "

@@ -1,4 +1,5 @@
 #include "core/game.hpp"
+#include "save/save_disk.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 #include "scene/scene.hpp"
@@ -12,6 +13,7 @@
 #include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -230,8 +232,10 @@ TEST_F(SaveGameTest, NewSaveIsCreatedOnDiskAtOnce)
     EXPECT_EQ(saveSummaries[2].day, 7);
     EXPECT_EQ(saveSummaries[2].month, 3);
     EXPECT_EQ(saveSummaries[2].year, 2024);
-    ASSERT_NE(saveSummaries[2].thumbnail, nullptr);
-    EXPECT_EQ(saveSummaries[2].thumbnail->getSize(), sf::Vector2u(800, 600));
+    sf::Image picture;
+    ASSERT_TRUE(picture.loadFromFile((dir.path() / "Files/saves/Alice/thumbnail.png").string()));
+    EXPECT_EQ(picture.getSize(), sf::Vector2u(800, 600));
+    EXPECT_TRUE(dir.exists("Files/saves/Alice/complete.data")) << "the marker of a complete write";
 }
 
 TEST_F(SaveGameTest, NewSaveCreatesAMissingSavesFolder)
@@ -313,9 +317,6 @@ TEST_F(SaveGameTest, ThumbnailShowsOnlyTheScenesMeantForIt)
     EXPECT_EQ(written.getSize(), sf::Vector2u(800, 600));
     EXPECT_EQ(written.getPixel(10, 10), sf::Color::Red);
     EXPECT_EQ(written.getPixel(400, 300), sf::Color::Black);
-    ASSERT_NE(saveSummaries[0].thumbnail, nullptr);
-    const sf::Image kept = saveSummaries[0].thumbnail->copyToImage();
-    EXPECT_EQ(kept.getPixel(10, 10), sf::Color::Red);
     theGame = nullptr;
 }
 
@@ -428,4 +429,164 @@ TEST_F(SaveGameTest, AThumbnailCutShortByTheDiskLeavesThePreviousSaveWhole)
     EXPECT_NE(errors.text().find("thumbnail.png"), std::string::npos) << errors.text();
     save.write();
     EXPECT_EQ(SaveGame("Steady", true).getNumber("marker"), 2) << "saving works again";
+}
+
+// Found by a review: a typed line break reached text.data, so "a", line feed,
+// "foo=b" as a name wrote a variable foo of the player's choosing. A variable
+// that would not read back as written is refused: left out and reported.
+TEST_F(SaveGameTest, WriteRefusesVariablesThatWouldBreakTheLineFormat)
+{
+    SaveGame save("Alice", false);
+    save.setText("jackdaw_name", "a\nfoo=b");
+    save.setText("room", "x\rcurrent_room=elsewhere");
+    save.setText("a=b", "c");
+    save.setText("line\nbreak", "d");
+    save.setNumber(7, "n=1");
+    save.setText("kept", "tab\tand = sign");
+    save.setNumber(3, "count");
+    save.write();
+
+    EXPECT_FALSE(save.unsavedChanges);
+    EXPECT_EQ(dir.readFile("Files/saves/Alice/text.data"), "kept=tab\tand = sign\nsave_name=Alice\n");
+    EXPECT_EQ(dir.readFile("Files/saves/Alice/number.data"), "count=3\n");
+    SaveGame loaded("Alice", true);
+    EXPECT_EQ(loaded.textVariables.count("foo"), 0u);
+    EXPECT_EQ(loaded.textVariables.count("current_room"), 0u);
+    EXPECT_EQ(loaded.getText("kept"), "tab\tand = sign");
+    for (const char* key : {"jackdaw_name", "room", "a=b", "line\\x0abreak", "n=1"})
+        EXPECT_NE(errors.text().find(std::string("\"") + key + "\""), std::string::npos) << key;
+}
+
+// Found by a review: a new save was listed although its first write failed, so
+// the list named a save with an empty folder that took one of the five slots.
+TEST_F(SaveGameTest, ANewSaveWhoseFirstWriteFailsIsNotListedAndItsNameStaysFree)
+{
+    dir.writeFile("Files/saves/saves.txt", "1\nFirst\n");
+    dir.writeFile("Files/saves/First/text.data", "save_name=First\n");
+    saveList();
+    dir.writeFile("Files/saves/.Alice.new", "something in the way");
+    SaveGame save("Alice", false);
+    EXPECT_EQ(save.listIndex, -1);
+    EXPECT_EQ(saveNames, std::vector<std::string>{"First"});
+    EXPECT_EQ(saveSummaries.size(), 1u);
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "1\nFirst\n");
+    EXPECT_FALSE(dir.exists("Files/saves/Alice"));
+    EXPECT_TRUE(isAcceptableSaveName("Alice"));
+    EXPECT_NE(errors.text().find("not listed"), std::string::npos);
+
+    // The list cannot be written: the folder is whole, yet the save is not listed.
+    fs::remove(dir.path() / "Files/saves/.Alice.new");
+    fs::create_directory(dir.path() / "Files/saves/.saves.tmp.txt");
+    SaveGame second("Alice", false);
+    EXPECT_EQ(second.listIndex, -1);
+    EXPECT_EQ(saveNames, std::vector<std::string>{"First"});
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "1\nFirst\n");
+    EXPECT_TRUE(isAcceptableSaveName("Alice"));
+}
+
+namespace {
+// What a save on disk holds after a start of the game: its "marker" number, or
+// -1 when it is not listed, -2 when it is listed but does not load whole.
+int markerAfterRestart(const TempGameDir& dir, const std::string& name)
+{
+    resetSaveList();
+    const std::vector<std::string>& names = saveList();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        return -1;
+    SaveGame loaded(name, true);
+    const std::string meta = dir.readFile("Files/saves/" + name + "/meta.data");
+    if (loaded.getText("save_name") != name || loaded.getText("stamp") != std::to_string(loaded.getNumber("marker")) ||
+        meta.empty())
+        return -2;
+    return loaded.getNumber("marker");
+}
+}
+
+// Every step of a write failing in turn (the disk refusing it). Found by a
+// review: the flushes of folders were not checked, and the swap went on without
+// them. A failed step keeps the old save, is reported and leaves the changes unsaved.
+TEST_F(SaveGameTest, EachFailedStepOfAWriteKeepsTheOldSaveAndTheChangesUnsaved)
+{
+    long flushesFailed = 0;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        {
+            SaveGame created("Alice", false);
+            created.setNumber(1, "marker");
+            created.setText("stamp", "1");
+            created.write();
+        }
+        resetSaveList();
+        saveList();
+        SaveGame save("Alice", true);
+        save.setNumber(2, "marker");
+        save.setText("stamp", "2");
+        SaveDisk::watch(step, SaveDisk::Fault::error);
+        save.write();
+        SaveDisk::stopWatching();
+        const std::vector<std::string> steps = SaveDisk::stepsTaken();
+        if (static_cast<long>(steps.size()) < step) {
+            EXPECT_FALSE(save.unsavedChanges);
+            EXPECT_EQ(markerAfterRestart(fresh, "Alice"), 2);
+            break;
+        }
+        const std::string failed = steps[static_cast<std::size_t>(step - 1)];
+        SCOPED_TRACE(failed);
+        if (failed.find("flush") == 0)
+            ++flushesFailed;
+        // A picture that cannot be written leaves the old one in the new save; an
+        // old copy that cannot be removed after the swap is a leftover for the next start.
+        const bool pictureStep = failed.find("thumbnail") != std::string::npos;
+        const bool afterTheSwap = failed == "remove Files/saves/.Alice.old";
+        if (!pictureStep && !afterTheSwap) {
+            EXPECT_TRUE(save.unsavedChanges);
+            EXPECT_NE(caught.text().find("Files/saves"), std::string::npos);
+        }
+        const int marker = markerAfterRestart(fresh, "Alice");
+        EXPECT_TRUE(marker == 1 || marker == 2) << marker;
+        if (save.unsavedChanges && failed != "flush folder Files/saves")
+            EXPECT_EQ(marker, 1) << "a write that failed before its swap changed the save";
+        EXPECT_TRUE(temporariesIn(fresh).empty());
+    }
+    EXPECT_GE(flushesFailed, 3);
+}
+
+// Every step of creating a save failing in turn: it is listed only when it was
+// written whole; otherwise its name stays free and nothing else changed.
+TEST_F(SaveGameTest, EachFailedStepOfANewSaveLeavesItUnlistedOrWhole)
+{
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        fresh.writeFile("Files/saves/saves.txt", "1\nFirst\n");
+        fresh.writeFile("Files/saves/First/text.data", "save_name=First\nstamp=0\n");
+        saveList();
+        SaveDisk::watch(step, SaveDisk::Fault::error);
+        bool listed = false;
+        {
+            SaveGame created("Alice", false);
+            listed = created.listIndex >= 0;
+            EXPECT_EQ(listed, std::find(saveNames.begin(), saveNames.end(), "Alice") != saveNames.end());
+        }
+        SaveDisk::stopWatching();
+        const bool faultHit = static_cast<long>(SaveDisk::stepsTaken().size()) >= step;
+        if (!listed) {
+            EXPECT_TRUE(isAcceptableSaveName("Alice"));
+            EXPECT_EQ(fresh.readFile("Files/saves/saves.txt"), "1\nFirst\n");
+        }
+        resetSaveList();
+        const std::vector<std::string>& names = saveList();
+        const bool listedAfterRestart = std::find(names.begin(), names.end(), "Alice") != names.end();
+        if (listedAfterRestart)
+            EXPECT_EQ(SaveGame("Alice", true).getText("save_name"), "Alice");
+        EXPECT_TRUE(listed || !listedAfterRestart);
+        EXPECT_EQ(fresh.readFile("Files/saves/First/text.data"), "save_name=First\nstamp=0\n");
+        if (!faultHit) {
+            EXPECT_TRUE(listed);
+            break;
+        }
+    }
 }

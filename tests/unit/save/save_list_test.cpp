@@ -1,3 +1,4 @@
+#include "save/save_disk.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 #include "support/test_environment.hpp"
@@ -69,15 +70,11 @@ TEST_F(SaveListTest, LoadsNamesAndSummariesOnce)
     EXPECT_EQ(alice.month, 3);
     EXPECT_EQ(alice.year, 2024);
     EXPECT_EQ(alice.playSeconds, 3605);
-    ASSERT_NE(alice.thumbnail, nullptr);
-    EXPECT_EQ(alice.thumbnail->getSize(), sf::Vector2u(800, 600));
     const SaveSummary& bob = saveSummaries[1];
     EXPECT_EQ(bob.day, 31);
     EXPECT_EQ(bob.month, 12);
     EXPECT_EQ(bob.year, 1999);
     EXPECT_EQ(bob.playSeconds, 59);
-    ASSERT_NE(bob.thumbnail, nullptr);
-    EXPECT_EQ(bob.thumbnail->getSize(), sf::Vector2u(0, 0));  // no picture: an empty one
 
     dir.writeFile("Files/saves/saves.txt", "1\nCarol\n");
     EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
@@ -223,7 +220,8 @@ TEST_F(SaveListTest, DeletingASaveWhoseFolderIsGoneStillUnlistsIt)
 }
 
 // A write swaps ".<name>.new/" in for "<name>/" through ".<name>.old/"; the
-// leftovers of a crash at each point are laid out by hand here.
+// leftovers of a crash at each point are laid out by hand here. A new folder is
+// complete only with its marker, written last.
 TEST_F(SaveListTest, LoadingTheListSettlesAnInterruptedWrite)
 {
     struct Case {
@@ -235,6 +233,8 @@ TEST_F(SaveListTest, LoadingTheListSettlesAnInterruptedWrite)
     };
     const std::vector<Case> cases = {
         {"crash between the two renames", false, true, true, "new"},
+        {"a new folder without its marker is never taken", false, true, true, "old"},
+        {"an empty folder in the save's place does not outweigh the old copy", true, false, true, "old"},
         {"crash before the old folder was removed", true, false, true, "current"},
         {"crash while the new folder was written", true, true, false, "current"},
         {"only the old folder left", false, false, true, "old"},
@@ -245,15 +245,22 @@ TEST_F(SaveListTest, LoadingTheListSettlesAnInterruptedWrite)
         SCOPED_TRACE(c.what);
         TempGameDir fresh(false);
         fresh.writeFile("Files/saves/saves.txt", "1\nAlice\n");
-        if (c.folder) {
+        const bool emptyFolder = c.expectedState == "old" && c.folder;
+        const bool unmarked = c.expectedState == "old" && c.newer;
+        if (emptyFolder)
+            fs::create_directories(fresh.path() / "Files/saves/Alice");
+        else if (c.folder) {
             fresh.writeFile("Files/saves/Alice/text.data", "state=current\n");
             fresh.writeFile("Files/saves/Alice/meta.data", "1 1 2024\n10");
         }
         if (c.newer) {
             fresh.writeFile("Files/saves/.Alice.new/text.data", "state=new\n");
             // Complete only when the folder itself is gone (it was swapped out).
-            if (!c.folder)
+            if (!c.folder) {
                 fresh.writeFile("Files/saves/.Alice.new/meta.data", "2 2 2024\n20");
+                if (!unmarked)
+                    fresh.writeFile("Files/saves/.Alice.new/complete.data", "");
+            }
         }
         if (c.older) {
             fresh.writeFile("Files/saves/.Alice.old/text.data", "state=old\n");
@@ -288,13 +295,23 @@ TEST_F(SaveListTest, WritesTheListWithNothingLeftBeside)
 TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
 {
     dir.writeFile("Files/saves/saves.txt", "1\nBob\n");
+    dir.writeFile("Files/saves/blocker", "not a save");
+    fs::create_directory_symlink(dir.path() / "Files", dir.path() / "Files/saves/linked");
     const struct {
         std::string name;
         bool accepted;
     } cases[] = {
         {"Alice", true},
-        {"bob", true},  // names are case-sensitive
+        {"bob", false},  // a file system that folds case would give Bob's folder
+        {"BOB", false},
         {"Bob", false},
+        {"saves.txt", false},  // the list file itself
+        {"SAVES.TXT", false},
+        {"Saves.Txt", false},
+        {"saves.txt.", true},
+        {"saves", true},
+        {"blocker", false},  // a file of someone else's stands in its place
+        {"linked", false},   // so does a symbolic link
         {"x", true},
         {std::string(24, 'a'), true},
         {std::string(25, 'a'), false},
@@ -340,4 +357,155 @@ TEST_F(SaveListTest, MonthNamesDatesAndPlayTimes)
                  {3605, "1:00:05"}, {40000, "11:06:40"}, {360000, "100:00:00"}};
     for (const auto& t : times)
         EXPECT_EQ(playTimeText(summaryOf(1, 1, 2024, t.seconds)), t.text) << t.seconds;
+}
+
+// Found by a review: "saves.txt" was accepted as a save's name. A new save of
+// that name became a folder in the list's place, and "Delete" on a listed one
+// renamed the list file itself.
+TEST_F(SaveListTest, TheListFileIsNeverASave)
+{
+    for (const char* name : {"saves.txt", "SAVES.txt"}) {
+        SCOPED_TRACE(name);
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        SaveGame refused(name, false);
+        EXPECT_EQ(refused.listIndex, -1);
+        EXPECT_FALSE(fs::is_directory(fresh.path() / "Files/saves" / name));
+        SaveGame alice("Alice", false);
+        EXPECT_EQ(fresh.readFile("Files/saves/saves.txt"), "1\nAlice\n");
+        resetSaveList();
+        EXPECT_EQ(saveList(), Names{"Alice"});
+    }
+
+    dir.writeFile("Files/saves/saves.txt", "3\nsaves.txt\nSaves.TXT\nAlice\n");
+    writeSave("Alice", "7 3 2024\n0");
+    EXPECT_EQ(saveList(), Names{"Alice"});
+    EXPECT_NE(errors.text().find("saves.txt:2:"), std::string::npos);
+    EXPECT_NE(errors.text().find("saves.txt:3:"), std::string::npos);
+    EXPECT_FALSE(deleteSave("saves.txt"));
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "3\nsaves.txt\nSaves.TXT\nAlice\n");
+    EXPECT_TRUE(deleteSave("Alice"));
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "0\n");
+}
+
+// Found by a review: a save listed in two spellings of one name shares one folder
+// where the file system folds case; deleting one then deleted both. Where the two
+// spellings are two folders, both stay saves.
+TEST_F(SaveListTest, ANameListedTwiceInAnotherCaseIsSkippedOnlyWhereItIsTheSameFolder)
+{
+    dir.writeFile("Files/saves/saves.txt", "3\nAlice\nALICE\nalice\n");
+    writeSave("Alice", "7 3 2024\n0");
+    writeSave("ALICE", "8 3 2024\n0");
+    // As a file system that folds case would see it: "alice" is Alice's folder.
+    fs::create_directory_symlink("Alice", dir.path() / "Files/saves/alice");
+    EXPECT_EQ(saveList(), (Names{"Alice", "ALICE"}));
+    EXPECT_NE(errors.text().find("saves.txt:4: \"alice\" is listed twice"), std::string::npos) << errors.text();
+}
+
+// Found by a review: recovery took a symbolically linked ".<name>.new" as the
+// save and read it from wherever it pointed; a save's place taken by a link was
+// read through it as well.
+TEST_F(SaveListTest, SymbolicLinksAreNeverTakenForASave)
+{
+    dir.writeFile("outside/text.data", "state=outside\n");
+    dir.writeFile("outside/complete.data", "");
+    dir.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
+    fs::create_directory_symlink(dir.path() / "outside", dir.path() / "Files/saves/.Alice.new");
+    fs::create_directory_symlink(dir.path() / "outside", dir.path() / "Files/saves/Bob");
+
+    EXPECT_EQ(saveList(), Names{"Alice"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "Files/saves/Alice")));
+    EXPECT_EQ(dir.readFile("outside/text.data"), "state=outside\n");
+    EXPECT_TRUE(dir.exists("outside/complete.data"));
+    EXPECT_NE(errors.text().find("Files/saves/Bob"), std::string::npos);
+}
+
+// Found by a review: when putting a copy back failed, recovery only reported it,
+// and the sweep of temporaries then removed that copy, the only one left.
+TEST_F(SaveListTest, ACopyThatCannotBePutBackStaysForTheNextStart)
+{
+    dir.writeFile("Files/saves/saves.txt", "1\nAlice\n");
+    dir.writeFile("Files/saves/.Alice.old/text.data", "state=old\n");
+    dir.writeFile("Files/saves/.Alice.old/meta.data", "3 3 2024\n30");
+    SaveDisk::watch(1, SaveDisk::Fault::error);  // the rename that puts it back
+    saveList();
+    SaveDisk::stopWatching();
+    ASSERT_EQ(SaveDisk::stepsTaken().size(), 1u);
+    EXPECT_NE(SaveDisk::stepsTaken()[0].find("rename"), std::string::npos);
+    EXPECT_EQ(dir.readFile("Files/saves/.Alice.old/text.data"), "state=old\n");
+    EXPECT_NE(errors.text().find("tried again at the next start"), std::string::npos);
+
+    resetSaveList();
+    EXPECT_EQ(saveList(), Names{"Alice"});
+    EXPECT_EQ(SaveGame("Alice", true).getText("state"), "old");
+    EXPECT_FALSE(dir.exists("Files/saves/.Alice.old"));
+}
+
+// Found by a review: Delete said "was deleted." when the list could not be
+// rewritten; the save left the screen and came back at the next start.
+TEST_F(SaveListTest, ADeleteWhoseListCannotBeRewrittenKeepsTheSave)
+{
+    dir.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
+    writeSave("Alice", "7 3 2024\n0", "save_name=Alice\n");
+    writeSave("Bob", "8 3 2024\n0");
+    saveList();
+    fs::create_directory(dir.path() / "Files/saves/.saves.tmp.txt");  // the list's temporary cannot be made
+
+    EXPECT_FALSE(deleteSave("Alice"));
+    EXPECT_EQ(saveNames, (Names{"Alice", "Bob"}));
+    ASSERT_EQ(saveSummaries.size(), 2u);
+    EXPECT_EQ(saveSummaries[0].day, 7);
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "2\nAlice\nBob\n");
+    EXPECT_EQ(dir.readFile("Files/saves/Alice/text.data"), "save_name=Alice\n");
+    EXPECT_FALSE(dir.exists("Files/saves/.Alice.old"));
+    EXPECT_NE(errors.text().find("stays listed"), std::string::npos);
+}
+
+// Every step of deleting a save failing in turn: the save is gone from the
+// screen, the list and the folders together, or stays in all three.
+TEST_F(SaveListTest, EachFailedStepOfADeleteLeavesScreenListAndFoldersAgreeing)
+{
+    sf::Context graphics;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        fresh.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
+        for (const char* name : {"Alice", "Bob"}) {
+            fresh.writeFile(std::string("Files/saves/") + name + "/text.data", std::string("save_name=") + name + "\n");
+            fresh.writeFile(std::string("Files/saves/") + name + "/meta.data", "1 1 2024\n0");
+        }
+        saveList();
+        SaveDisk::watch(step, SaveDisk::Fault::error);
+        const bool deleted = deleteSave("Alice");
+        SaveDisk::stopWatching();
+        const bool failedAStep = static_cast<long>(SaveDisk::stepsTaken().size()) >= step;
+        const bool listedInMemory = std::find(saveNames.begin(), saveNames.end(), "Alice") != saveNames.end();
+        EXPECT_EQ(listedInMemory, !deleted);
+        const bool listedOnDisk = fresh.readFile("Files/saves/saves.txt").find("Alice") != std::string::npos;
+        EXPECT_EQ(listedOnDisk, !deleted);
+        if (!deleted)
+            EXPECT_EQ(fresh.readFile("Files/saves/Alice/text.data"), "save_name=Alice\n");
+        resetSaveList();
+        const bool listedAfterRestart = std::find(saveList().begin(), saveList().end(), "Alice") != saveList().end();
+        EXPECT_EQ(listedAfterRestart, !deleted);
+        if (listedAfterRestart)
+            EXPECT_EQ(SaveGame("Alice", true).getText("save_name"), "Alice");
+        EXPECT_FALSE(fresh.exists("Files/saves/.Alice.old"));
+        if (!failedAStep)
+            break;
+    }
+}
+
+// Loading the list at start-up (the main menu asks for it) decodes no picture:
+// only the save screen reads thumbnails, when it shows them.
+TEST_F(SaveListTest, LoadingTheListReadsNoThumbnail)
+{
+    dir.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
+    writeSave("Alice", "7 3 2024\n0");
+    writeSave("Bob", "8 3 2024\n0");
+    dir.writeFile("Files/saves/Bob/thumbnail.png", "not a picture");
+    EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
+    EXPECT_EQ(graphicsErrors.text(), "") << "a thumbnail was decoded";
+    EXPECT_EQ(errors.text(), "");
 }

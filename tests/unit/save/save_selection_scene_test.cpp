@@ -8,9 +8,11 @@
 #include "world/room.hpp"
 #include "world/walking_scene.hpp"
 
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 using Key = sf::Keyboard::Key;
@@ -58,7 +60,9 @@ TEST_F(SaveSelectionSceneTest, FewerThanFiveSavesAreFilledUpWithGreyButtonsTheSe
     EXPECT_EQ(buttons.selected, 0);
     EXPECT_EQ(scene.dateLabel().getString().toAnsiString(), "Data : 01 Martie 2024");
     EXPECT_EQ(scene.playTimeLabel().getString().toAnsiString(), "Timp de joc : 1:00:05");
-    EXPECT_EQ(scene.thumbnailSprite().getTexture(), saveSummaries[0].thumbnail.get());
+    ASSERT_NE(scene.thumbnailSprite().getTexture(), nullptr);
+    EXPECT_EQ(scene.thumbnailSprite().getTexture()->getSize(), sf::Vector2u(8, 6));
+    EXPECT_EQ(scene.thumbnailSprite().getTexture()->copyToImage().getPixel(0, 0), sf::Color(20, 40, 60));
 
     scene.onKeyPressed(Key::Down);
     scene.onKeyPressed(Key::Down);
@@ -66,7 +70,9 @@ TEST_F(SaveSelectionSceneTest, FewerThanFiveSavesAreFilledUpWithGreyButtonsTheSe
     EXPECT_EQ(buttons.selected, 1);
     EXPECT_EQ(scene.dateLabel().getString().toAnsiString(), "Data : 02 Martie 2024");
     EXPECT_EQ(scene.playTimeLabel().getString().toAnsiString(), "Timp de joc : 1:00:06");
-    EXPECT_EQ(scene.thumbnailSprite().getTexture(), saveSummaries[1].thumbnail.get());
+    ASSERT_NE(scene.thumbnailSprite().getTexture(), nullptr);
+    EXPECT_EQ(scene.thumbnailSprite().getTexture()->getSize(), sf::Vector2u(8, 6));
+    EXPECT_EQ(scene.thumbnailSprite().getTextureRect(), sf::IntRect(0, 0, 8, 6));
 }
 
 TEST_F(SaveSelectionSceneTest, OnlyTheFirstFiveOfSevenSavesCanBeChosen)
@@ -236,11 +242,89 @@ TEST_F(SaveSelectionSceneTest, ASaveThatCannotBeRemovedStaysListedAndTheScreenSt
     }
     EXPECT_EQ(run.top<SaveSelectionScene>(), screen);
     EXPECT_EQ(screen->chosenSave, 0);
-    EXPECT_TRUE(run.game.overlayList().empty()) << "nothing was deleted";
+    ASSERT_EQ(run.game.overlayList().size(), 1u) << "the player is told";
+    auto* popup = dynamic_cast<SavePopupScene*>(run.game.overlayList().front().get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->messageLabel().getString().toAnsiString(), "was not deleted.");
     EXPECT_EQ(saveList(), (std::vector<std::string>{"save0", "save1"}));
     EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "2\nsave0\nsave1\n");
     EXPECT_TRUE(dir.exists("Files/saves/save0/text.data"));
     EXPECT_NE(errors.text().find("save0"), std::string::npos);
+}
+
+// Found by a review: once the first save's picture failed to load, the sprite
+// kept its empty rectangle and every other save's thumbnail was invisible.
+TEST_F(SaveSelectionSceneTest, OneFailedThumbnailHidesOnlyItsOwnSave)
+{
+    writeNumberedSaves(3);
+    CapturedStream errors(std::cerr);
+    CapturedStream graphicsErrors(sf::err());
+    dir.writeFile("Files/saves/save0/thumbnail.png", "not a picture");
+    SaveSelectionScene scene;
+    EXPECT_EQ(scene.thumbnailSprite().getGlobalBounds().width, 0.f);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        scene.onKeyPressed(Key::Down);
+        EXPECT_EQ(scene.thumbnailSprite().getTextureRect(), sf::IntRect(0, 0, 8, 6));
+        EXPECT_NEAR(scene.thumbnailSprite().getGlobalBounds().width, 8 * 0.4f, 0.01f);
+    }
+    scene.onKeyPressed(Key::Up);
+    scene.onKeyPressed(Key::Up);
+    EXPECT_EQ(scene.thumbnailSprite().getGlobalBounds().width, 0.f) << "the failed one shows no picture";
+}
+
+// Found by a review: every listed save's thumbnail stayed in memory (300 saves
+// took 655 MB), and a 4000 x 4000 thumbnail was loaded as it was. The screen
+// reads a thumbnail only when it shows it, and none larger than the game writes.
+TEST_F(SaveSelectionSceneTest, OnlyTheThumbnailsShownAreInMemoryAndNoneTooLarge)
+{
+    writeNumberedSaves(7);
+    CapturedStream errors(std::cerr);
+    sf::Image tooLarge;
+    tooLarge.create(801, 600, sf::Color::Red);
+    ASSERT_TRUE(tooLarge.saveToFile((dir.path() / "Files/saves/save2/thumbnail.png").string()));
+    sf::Image largest;
+    largest.create(800, 600, sf::Color::Blue);
+    ASSERT_TRUE(largest.saveToFile((dir.path() / "Files/saves/save3/thumbnail.png").string()));
+
+    SaveSelectionScene scene;
+    EXPECT_EQ(scene.thumbnailsInMemory(), 1) << "only the first save is shown";
+    scene.onKeyPressed(Key::Down);
+    scene.onKeyPressed(Key::Down);
+    EXPECT_EQ(scene.thumbnailSprite().getGlobalBounds().width, 0.f) << "801 x 600 is refused";
+    EXPECT_NE(errors.text().find("Files/saves/save2/thumbnail.png"), std::string::npos);
+    EXPECT_EQ(scene.thumbnailsInMemory(), 2);
+    scene.onKeyPressed(Key::Down);
+    EXPECT_EQ(scene.thumbnailSprite().getTextureRect(), sf::IntRect(0, 0, 800, 600));
+    for (int i = 0; i < 10; ++i)
+        scene.onKeyPressed(i < 5 ? Key::Down : Key::Up);
+    EXPECT_EQ(scene.thumbnailsInMemory(), 4) << "five shown, one refused; the sixth and seventh never";
+}
+
+// Found by a review: Delete announced "was deleted." although the list could
+// not be rewritten; the save left the screen and came back at the next start.
+TEST_F(SaveSelectionSceneTest, ADeleteThatCannotRewriteTheListSaysSoAndKeepsTheSave)
+{
+    writeNumberedSaves(2);
+    RunningGame run(new SaveSelectionScene);
+    auto* screen = run.top<SaveSelectionScene>();
+    CapturedStream errors(std::cerr);
+    std::filesystem::create_directory(dir.path() / "Files/saves/.saves.tmp.txt");  // the list's temporary cannot be made
+    run.press({Key::Enter, Key::Down, Key::Enter});
+
+    EXPECT_EQ(run.top<SaveSelectionScene>(), screen);
+    EXPECT_EQ(screen->chosenSave, 0);
+    ASSERT_EQ(run.game.overlayList().size(), 1u);
+    auto* popup = dynamic_cast<SavePopupScene*>(run.game.overlayList().front().get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->nameLabel().getString().toAnsiString(), "save0");
+    EXPECT_EQ(popup->messageLabel().getString().toAnsiString(), "was not deleted.");
+    EXPECT_EQ(saveList(), (std::vector<std::string>{"save0", "save1"}));
+    EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "2\nsave0\nsave1\n");
+    EXPECT_TRUE(dir.exists("Files/saves/save0/text.data"));
+    std::filesystem::remove(dir.path() / "Files/saves/.saves.tmp.txt");
+    resetSaveList();
+    EXPECT_EQ(saveList(), (std::vector<std::string>{"save0", "save1"}));
 }
 
 TEST_F(SaveSelectionSceneTest, TheActionSelectionIsKeptFromOneSaveToTheNext)
@@ -285,7 +369,7 @@ TEST(SavePopupScene, MessageByKindAndLayout)
 {
     loadSharedResources();
     const std::pair<int, const char*> cases[] = {
-        {0, "was saved."}, {1, "was deleted."}, {2, "was loaded."}, {3, ""}, {-1, ""}};
+        {0, "was saved."}, {1, "was deleted."}, {2, "was loaded."}, {3, "was not deleted."}, {4, ""}, {-1, ""}};
     for (const auto& [kind, message] : cases) {
         SCOPED_TRACE(kind);
         SavePopupScene popup("Alice", kind);

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Every change the saves make to the disk, one step at a time: creating a
+// folder, writing a file, flushing a file or a folder, renaming, removing. Each
+// call is one step and says whether it was done; on failure `why` holds the
+// reason. Reading is not a step.
+//
+// The fault tests prove that no step can lose a save: watch() makes the n-th
+// step from then on fail, either as the disk refusing it (nothing is done and
+// the step reports an I/O error) or by killing the process right before it
+// (kill -9), and records which steps were taken.
+class SaveDisk final {
+public:
+    enum class Fault { error, kill };
+
+    static bool createFolder(const std::string& path, std::string& why);
+    // Creates or truncates the file, writes all of content, flushes it to disk and closes it.
+    static bool writeFile(const std::string& path, const std::string& content, std::string& why);
+    static bool flushFile(const std::string& path, std::string& why);
+    // Makes new entries, renames and removals inside the folder durable.
+    static bool flushFolder(const std::string& path, std::string& why);
+    static bool rename(const std::string& from, const std::string& to, std::string& why);
+    // Removes a file, a symbolic link (never what it points to) or a folder with everything in it.
+    static bool removeTree(const std::string& path, std::string& why);
+
+    // From now on counts and records the steps; with failAt > 0 step number
+    // failAt (1-based) fails with the fault.
+    static void watch(long failAt = 0, Fault fault = Fault::error);
+    // Stops counting and failing; the record is kept until the next watch().
+    static void stopWatching();
+    // What each step since watch() did, one line per step ("rename a -> b").
+    static const std::vector<std::string>& stepsTaken();
+};
