@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  libsfml-dev fonts-dotgothic16
+  libsfml-dev libpng-dev fonts-dotgothic16
   libgtest-dev libbenchmark-dev clang
   libclang-rt-dev   # clang's libFuzzer and sanitizer libraries: only recommended by clang
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
