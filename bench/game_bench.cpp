@@ -66,6 +66,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +103,16 @@ void layOutGameFolder()
     }
     fs::remove_all(files / "saves");
     fs::create_directories(files / "saves");
+    // The same game folder with an empty saves folder, for start-up without saves.
+    const fs::path bare = workDir / "without-saves" / "Files";
+    fs::create_directories(bare);
+    for (const char* folder : {"global", "items", "characters", "other", "sequences", "rooms"}) {
+        std::error_code ignored;
+        fs::remove(bare / folder, ignored);
+        fs::create_directory_symlink(files / folder, bare / folder);
+    }
+    fs::remove_all(bare / "saves");
+    fs::create_directories(bare / "saves");
     for (const StressRoom& room : stressRooms)
         if (!room.writeTo((files / "rooms" / room.id()).string()))
             std::cerr << "bench: could not write the stress room " << room.id() << "\n";
@@ -262,6 +273,12 @@ void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector
     WalkKeys keys;
     const Room& room = scene.currentRoom();
     const Player& player = scene.currentPlayer();
+    // The first frames after entering put the room's pictures on the graphics card.
+    for (int i = 0; i < 10; ++i) {
+        keys.step();
+        scene.update(frameDt);
+        drawFrame(scene);
+    }
     paired(
         state,
         [&] {
@@ -457,11 +474,11 @@ ChildTimes runChild(const std::string& probe)
     return {std::chrono::duration<double>(end - begin).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void startUpToMenu(benchmark::State& state)
+void startUpToMenu(benchmark::State& state, const std::string& probe)
 {
     double gameCpu = 0.0;
     double bareCpu = 0.0;
-    paired(state, [&] { gameCpu += runChild("menu").cpu; }, [&] { bareCpu += runChild("bare").cpu; });
+    paired(state, [&] { gameCpu += runChild(probe).cpu; }, [&] { bareCpu += runChild("bare").cpu; });
     if (state.iterations() > 0 && bareCpu > 0.0) {
         state.counters["cpu_ms"] = gameCpu / static_cast<double>(state.iterations()) * 1000.0;
         state.counters["floor_cpu_ms"] = bareCpu / static_cast<double>(state.iterations()) * 1000.0;
@@ -477,12 +494,50 @@ int probe(const std::string& what)
         bare.display();
         std::_Exit(0);
     }
-    if (what == "menu") {
+    if (what == "menu" || what == "menu_without_saves") {
+        // Without saves: the same game folder but for an empty saves folder.
+        if (what == "menu_without_saves")
+            fs::current_path("without-saves");
         startUp();
         Game game;
         game.start(new MenuScene);
         game.frame({}, 0.f);
-        std::_Exit(saveNames.size() == 5 ? 0 : 3);
+        std::_Exit(saveNames.size() == (what == "menu" ? 5u : 0u) ? 0 : 3);
+    }
+    if (what.rfind("room:", 0) == 0) {
+        // The resident size one room adds, in a process of its own: the graphics
+        // library and the game's tables are set up by a first room (a small
+        // shipped one), so only what this room holds counts.
+        const std::string roomId = what.substr(5);
+        window();
+        headlessGame();
+        {
+            QuietOutput quiet;
+            placePlayer(2.5f, 2.5f);
+            WalkingScene warmUp("quorvin_hallway");
+            warmUp.onResize(800, 600);
+            for (int i = 0; i < 30; ++i) {
+                warmUp.update(frameDt);
+                drawFrame(warmUp);
+            }
+        }
+        malloc_trim(0);
+        const long before = residentBytes();
+        const sf::Vector2f start = roomId == shippedRoom ? shippedWalkStart : sf::Vector2f(stressWalkX, stressWalkY);
+        placePlayer(start.x, start.y);
+        {
+            WalkingScene scene(roomId);
+            scene.onResize(800, 600);
+            WalkKeys keys;
+            for (int i = 0; i < 300; ++i) {
+                keys.step();
+                scene.update(frameDt);
+                drawFrame(scene);
+            }
+            malloc_trim(0);
+            std::ofstream("memory-" + roomId + ".txt") << residentBytes() - before << "\n";
+        }
+        std::_Exit(0);
     }
     return 2;
 }
@@ -526,7 +581,7 @@ SaveGame* SaveWorld::save = nullptr;
 // new entries, then the swap into place).
 class SaveFloor {
 public:
-    SaveFloor() : folder(workDir / "Files" / "saves" / "floor")
+    SaveFloor() : folder(workDir / "save-floor" / "floor")
     {
         canvas.create(800, 600);
         for (const char* file : {"text.data", "number.data", "meta.data"})
@@ -706,28 +761,19 @@ void printRatio(Summary& summary, const std::string& key, const std::string& lab
 
 // ---- memory ------------------------------------------------------------------------------
 
-// The resident size one room adds: measured before the room is entered (the
-// one before let go, the heap's free memory handed back) and after walking in
-// it for a while, so only what this room holds counts.
-long roomResidentBytes(const std::string& roomId, sf::Vector2f start, int frames)
+// The resident size one room adds, measured in a process of its own (see the
+// "room:" probe): memory a room before it let go stays with the process, so
+// rooms measured one after the other in one process would hide each other.
+long roomResidentBytes(const std::string& roomId)
 {
-    headlessGame();
-    malloc_trim(0);
-    const long before = residentBytes();
-    placePlayer(start.x, start.y);
-    auto scene = std::make_unique<WalkingScene>(roomId);
-    scene->onResize(800, 600);
-    WalkKeys keys;
-    for (int i = 0; i < frames; ++i) {
-        keys.step();
-        scene->update(frameDt);
-        drawFrame(*scene);
-    }
-    malloc_trim(0);
-    const long with = residentBytes();
-    scene.reset();
-    malloc_trim(0);
-    return with - before;
+    const std::string file = "memory-" + roomId + ".txt";
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    runChild("room:" + roomId);
+    std::ifstream in(file);
+    long added = 0;
+    in >> added;
+    return added;
 }
 
 // CPU time per second of walking: the whole process (the main thread and the
@@ -884,11 +930,9 @@ void measureMemory(Summary& summary, bool quick)
     Growth boxes;
     {
         QuietOutput quiet;   // the dialogue's condition trace
-        // One entry first, so the graphics library's own start-up is no room's.
-        roomResidentBytes(shippedRoom, shippedWalkStart, 30);
-        rooms.emplace_back(shippedRoom, roomResidentBytes(shippedRoom, shippedWalkStart, 300));
+        rooms.emplace_back(shippedRoom, roomResidentBytes(shippedRoom));
         for (const StressRoom& room : stressRooms)
-            rooms.emplace_back(room.id(), roomResidentBytes(room.id(), {stressWalkX, stressWalkY}, 300));
+            rooms.emplace_back(room.id(), roomResidentBytes(room.id()));
         changes = roomChanges(20, count);
         boxes = dialogueBoxes(20, count);
     }
@@ -911,8 +955,24 @@ void measureMemory(Summary& summary, bool quick)
     report("memory.dialogue_boxes", std::to_string(count) + " dialogue boxes (after 20 to warm up)", boxes);
 }
 
+// Part of what SaveGame::write() does beyond its floor: a drawing surface made
+// for every thumbnail (the floor keeps one).
+void measureSurfaceMaking(Summary& summary)
+{
+    const int count = 5;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        sf::RenderTexture canvas;
+        benchmark::DoNotOptimize(canvas.create(800, 600));
+    }
+    const double ms = Seconds(std::chrono::steady_clock::now() - begin).count() / count * 1000.0;
+    std::cout << "\nMaking an 800 x 600 drawing surface (RenderTexture::create): " << fixed(ms, 3) << " ms\n";
+    summary.add("save.surface_ms", ms);
+}
+
 void measureKeysAndCpu(Summary& summary, bool quick)
 {
+    measureSurfaceMaking(summary);
     const KeyCost keys = keyCostPerFrame(quick ? 200 : 2000);
     std::cout << "\nKeys: the game's key source " << fixed(keys.gameSourceUs, 1)
               << " us a walking frame (8 keys); the graphics library's poll " << fixed(keys.libraryPollUs, 1) << " us\n";
@@ -925,6 +985,7 @@ void measureKeysAndCpu(Summary& summary, bool quick)
     summary.add("cpu.walking_process_s", cpu.processPerSecond);
     summary.add("cpu.walking_main_thread_s", cpu.mainThreadPerSecond);
     summary.add("cpu.walking_frames_per_s", cpu.framesPerSecond);
+    summary.add("cpu.walking_cpu_ms_per_frame", cpu.processPerSecond / std::max(cpu.framesPerSecond, 1.0) * 1000.0);
 }
 
 std::string machineText()
@@ -961,14 +1022,16 @@ void registerBenchmarks(bool quick)
     for (const StressRoom& room : stressRooms)
         benchmark::RegisterBenchmark(("enter/" + room.id()).c_str(), enterRoom, room.id(),
                                      sf::Vector2f(stressWalkX, stressWalkY))
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(room.size >= 4096 ? 3 : 10)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
             ->Repetitions(repetitions);
     for (const StressRoom& room : stressRooms)
         if (room.size <= 1024)
             timed(benchmark::RegisterBenchmark(("load/room/" + room.id()).c_str(), readRoom, room)->UseManualTime(),
                   0.5);
     timed(benchmark::RegisterBenchmark("load/sequence", parseSequenceLines)->UseManualTime(), 0.5);
-    benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu)
+    benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu, std::string("menu"))
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
+    benchmark::RegisterBenchmark("start/menu_without_saves", startUpToMenu, std::string("menu_without_saves"))
         ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
     timed(benchmark::RegisterBenchmark("save/write", writeSave)->UseManualTime(), 1.0);
 }
@@ -997,18 +1060,19 @@ void report(const CollectingReporter& runs, Summary& summary)
                        runs.figure("load/room/" + room.id()), "from_chars scan", 2.0);
     printRatio(summary, "load.sequence", "parse a 10,000-line sequence", runs.figure("load/sequence"),
                "split into lines", 2.0);
-    const CollectingReporter::Figure start = runs.figure("start/menu_with_five_saves");
-    printRatio(summary, "start.menu", "start-up to the menu, five saves (wall)", start, "bare window, one frame",
-               1.15);
-    std::cout << std::left << std::setw(42) << "start-up to the menu, five saves (CPU)" << std::right << std::setw(10)
-              << fixed(start.cpuMs, 3) << " ms   " << std::left << std::setw(28) << "bare window, one frame"
-              << std::right << std::setw(10) << fixed(start.floorCpuMs, 3) << " ms  " << std::setw(7)
-              << fixed(start.cpuRatio, 2) << "x   goal <= 1.30x  " << (start.cpuRatio <= 1.3 ? "met" : "NOT MET")
-              << "\n";
-    summary.add("start.menu_cpu.ms", start.cpuMs);
-    summary.add("start.menu_cpu.floor_ms", start.floorCpuMs);
-    summary.add("start.menu_cpu.ratio", start.cpuRatio);
-    summary.add("start.menu_cpu.goal", 1.3);
+    for (const auto& [name, key, what] :
+         {std::tuple<const char*, const char*, const char*>{"start/menu_with_five_saves", "start.menu", "five saves"},
+          {"start/menu_without_saves", "start.menu_no_saves", "no saves"}}) {
+        const CollectingReporter::Figure start = runs.figure(name);
+        printRatio(summary, key, std::string("start-up to the menu, ") + what + " (wall)", start,
+                   "bare window, one frame", 1.15);
+        CollectingReporter::Figure cpu;
+        cpu.ms = start.cpuMs;
+        cpu.floorMs = start.floorCpuMs;
+        cpu.ratio = start.cpuRatio;
+        printRatio(summary, std::string(key) + "_cpu", std::string("start-up to the menu, ") + what + " (CPU)", cpu,
+                   "bare window, one frame", 1.3);
+    }
     printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "render, libpng, flushes", 1.5);
     summary.add("limits.largest_texture", static_cast<double>(sf::Texture::getMaximumSize()));
 }

@@ -128,6 +128,9 @@ def bench_section(values):
         f"{number(values, 'cpu.walking_process_s'):.2f} s |",
         f"| of it the main thread | {number(values, 'cpu.walking_main_thread_s'):.2f} s |",
         f"| frames a second while walking (no frame limit) | {number(values, 'cpu.walking_frames_per_s'):.0f} |",
+        f"| CPU per walking frame, whole process | {number(values, 'cpu.walking_cpu_ms_per_frame'):.2f} ms |",
+        f"| making the 800 x 600 drawing surface that `SaveGame::write()` makes for every thumbnail "
+        f"(the save floor keeps one) | {number(values, 'save.surface_ms'):.1f} ms |",
         "",
         f"Largest texture of this machine's graphics driver: {largest} pixels a side, so the largest room whose "
         f"picture can be shown whole is {largest // 16} x {largest // 16} cells (16 pixels a cell).",

@@ -34,21 +34,9 @@ bool PngWriter::write(const sf::Image& picture, const std::string& path)
     const sf::Uint8* pixels = picture.getPixelsPtr();
     const bool opaque = fullyOpaque(pixels, pixelCount);
 
-    // The rows as libpng takes them: without alpha, the colours packed three bytes a pixel.
-    std::vector<sf::Uint8> packed;
-    if (opaque) {
-        packed.resize(pixelCount * 3);
-        for (std::size_t i = 0; i < pixelCount; ++i) {
-            packed[i * 3] = pixels[i * 4];
-            packed[i * 3 + 1] = pixels[i * 4 + 1];
-            packed[i * 3 + 2] = pixels[i * 4 + 2];
-        }
-    }
-    const sf::Uint8* data = opaque ? packed.data() : pixels;
-    const std::size_t rowBytes = static_cast<std::size_t>(size.x) * (opaque ? 3 : 4);
     std::vector<png_bytep> rows(size.y);
     for (unsigned y = 0; y < size.y; ++y)
-        rows[y] = const_cast<png_bytep>(data + rowBytes * y);
+        rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(size.x) * 4 * y);
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file)
@@ -73,6 +61,9 @@ bool PngWriter::write(const sf::Image& picture, const std::string& path)
     png_set_IHDR(png, info, size.x, size.y, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
+    // Without alpha, libpng drops the fourth byte of each pixel itself.
+    if (opaque)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -137,6 +137,12 @@ void RenderAction::addCell(int column, int row)
     anchors.emplace_back(static_cast<float>(column), static_cast<float>(row + 1));
 }
 
+void RenderAction::afterCells()
+{
+    // Filed once, as the room is entered, rather than in its first frame.
+    grid.build(anchors);
+}
+
 void RenderAction::update(float dt)
 {
     if (frameCount <= 1 || !(dt > 0.f))

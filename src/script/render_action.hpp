@@ -31,6 +31,7 @@ public:
     void update(float dt) override;
     // The picture is loaded at the first cell, so a code no cell carries loads nothing.
     void addCell(int column, int row) override;
+    void afterCells() override;
     // Follows the room's camera.
     void reposition() override;
 
