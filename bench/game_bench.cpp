@@ -7,8 +7,7 @@
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
 //              integers plus decoding its PNG;
-//   loading  - a stress room's format.txt against the integer scan, and a
-//              10,000-line sequence against a plain split into lines;
+//   loading  - the 1024 x 1024 stress room's format.txt against the integer scan;
 //   start-up - the game's start-up to the first main-menu frame (five saves
 //              listed) against a bare program opening the same window and drawing
 //              one frame, each a process of its own, wall and CPU time;
@@ -28,7 +27,6 @@
 #include "core/game.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
-#include "dialogue/sequence_parser.hpp"
 #include "dialogue/speech_box_scene.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -364,59 +362,6 @@ void enterRoom(benchmark::State& state, const std::string& roomId, sf::Vector2f 
         });
 }
 
-// 10,000 lines of dialogue: the interaction records of every shipped room and the
-// opening sequence, repeated. Every entry kind of the grammar occurs in them.
-std::string sequenceText()
-{
-    static const std::string text = [] {
-        std::string shipped = readWholeFile(fs::path(QP_GAME_DIR) / "Files" / "sequences" / "welcome.txt");
-        if (!shipped.empty() && shipped.back() != '\n')
-            shipped += '\n';
-        for (const fs::directory_entry& room : fs::directory_iterator(fs::path(QP_GAME_DIR) / "Files" / "rooms")) {
-            std::istringstream in(readWholeFile(room.path() / "format.txt"));
-            std::string line;
-            // An interaction record: "<count> a ..." followed by its lines.
-            while (std::getline(in, line)) {
-                std::istringstream head(line);
-                int count = 0;
-                std::string type;
-                if (head >> count >> type && type == "a" && count > 0) {
-                    for (int i = 0; i < count && std::getline(in, line); ++i)
-                        shipped += line + "\n";
-                }
-            }
-        }
-        // Whole copies only, so every entry is complete; plain texts fill up the rest.
-        const long shippedLines = std::count(shipped.begin(), shipped.end(), '\n');
-        std::string result;
-        long lines = 0;
-        while (lines + shippedLines <= 10000) {
-            result += shipped;
-            lines += shippedLines;
-        }
-        while (lines < 10000) {
-            result += "* Line " + std::to_string(lines) + " of the long sequence.\n";
-            ++lines;
-        }
-        return result;
-    }();
-    return text;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.emplace_back(text, start, end - start);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The parser writes a trace of branch sizes to standard output: it goes nowhere here.
 class QuietOutput {
 public:
@@ -427,23 +372,6 @@ private:
     std::ofstream sink{"/dev/null"};
     std::streambuf* previous;
 };
-
-void parseSequenceLines(benchmark::State& state)
-{
-    const std::string& text = sequenceText();
-    const std::vector<std::string> lines = splitLines(text);
-    QuietOutput quiet;
-    paired(
-        state,
-        [&] {
-            BlockNode root = parseSequence(lines, 0, lines.size());
-            benchmark::DoNotOptimize(root.children.data());
-        },
-        [&] {
-            std::vector<std::string> split = splitLines(text);
-            benchmark::DoNotOptimize(split.data());
-        });
-}
 
 // Start-up is timed from outside: the bench starts itself as a child that does
 // one thing and ends at once. Its wall time, and the CPU time of all its threads.
@@ -1024,11 +952,13 @@ void registerBenchmarks(bool quick)
                                      sf::Vector2f(stressWalkX, stressWalkY))
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
             ->Repetitions(repetitions);
+    // The 256 x 256 room's file alone, and the sequence parse, are no longer
+    // figures: their scans make none of the actions and nodes the readers build
+    // (see BENCHMARKS.md); the room entry times the reading as the player waits for it.
     for (const StressRoom& room : stressRooms)
-        if (room.size <= 1024)
+        if (room.size == 1024)
             timed(benchmark::RegisterBenchmark(("load/room/" + room.id()).c_str(), readRoom, room)->UseManualTime(),
                   0.5);
-    timed(benchmark::RegisterBenchmark("load/sequence", parseSequenceLines)->UseManualTime(), 0.5);
     benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu, std::string("menu"))
         ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
     benchmark::RegisterBenchmark("start/menu_without_saves", startUpToMenu, std::string("menu_without_saves"))
@@ -1055,11 +985,9 @@ void report(const CollectingReporter& runs, Summary& summary)
         printRatio(summary, "enter." + room.id(), "enter " + room.id(), runs.figure("enter/" + room.id()),
                    "scan + PNG decode", room.size >= 1024 ? 2.0 : 0.0);
     for (const StressRoom& room : stressRooms)
-        if (room.size <= 1024)
+        if (room.size == 1024)
             printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(),
                        runs.figure("load/room/" + room.id()), "from_chars scan", 2.0);
-    printRatio(summary, "load.sequence", "parse a 10,000-line sequence", runs.figure("load/sequence"),
-               "split into lines", 2.0);
     for (const auto& [name, key, what] :
          {std::tuple<const char*, const char*, const char*>{"start/menu_with_five_saves", "start.menu", "five saves"},
           {"start/menu_without_saves", "start.menu_no_saves", "no saves"}}) {

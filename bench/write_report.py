@@ -80,11 +80,13 @@ def bench_section(values):
     for size, key in STRESS:
         lines.append(ratio_row(values, f"enter.{key}", f"entering stress room {size} x {size}",
                                "integer scan + PNG decode"))
-    for size, key in STRESS[:2]:
-        lines.append(ratio_row(values, f"load.{key}", f"read format.txt, {size} x {size}",
-                               "from_chars scan of its integers"))
+    lines.append(ratio_row(values, "load.stress_1024", "read format.txt, 1024 x 1024",
+                           "from_chars scan of its integers"))
     lines += [
-        ratio_row(values, "load.sequence", "parse a 10,000-line sequence", "split it into lines"),
+        ratio_row(values, "start.menu_no_saves", "start-up to the first main-menu frame, no saves: wall",
+                  "bare SFML program: same window, one frame"),
+        ratio_row(values, "start.menu_no_saves_cpu", "start-up to the first main-menu frame, no saves: CPU",
+                  "bare SFML program: same window, one frame"),
         ratio_row(values, "start.menu", "start-up to the first main-menu frame, five saves: wall",
                   "bare SFML program: same window, one frame"),
         ratio_row(values, "start.menu_cpu", "start-up to the first main-menu frame, five saves: CPU",
