@@ -1,13 +1,23 @@
-// Measures how fast the game is, each figure beside a baseline measured in the
-// same run, so the ratios hold on any machine:
-//   frames   - an empty frame, a frame with one full-screen sprite, and the walking
-//              scene in the largest shipped room and in generated stress rooms;
-//   loading  - a stress room's format.txt against a plain scan of its integers, a
-//              10,000-line sequence against a plain split into lines, and start-up to
-//              the first main-menu frame (five saves listed) against a bare window;
-//   saving   - SaveGame::write() against encoding the same 800 x 600 PNG alone;
-//   memory   - resident size while walking, and its growth over 500 room changes
-//              and 500 dialogue boxes.
+// Measures how fast the game is, each figure timed in turns with its floor: the
+// least work that gives the same output on this machine, measured in the same
+// run, so the ratios hold on any machine:
+//   frames   - the walking scene in the largest shipped room and in generated
+//              stress rooms, against the room picture drawn as one opaque sprite
+//              (no blending, no clear) plus the player's sprites;
+//   entering - a whole room entry as the walking scene does it (format.txt, the
+//              picture, every action prepared) against scanning the file's
+//              integers plus decoding its PNG;
+//   loading  - the 1024 x 1024 stress room's format.txt against the integer scan;
+//   start-up - the game's start-up to the first main-menu frame (five saves
+//              listed) against a bare program opening the same window and drawing
+//              one frame, each a process of its own, wall and CPU time;
+//   saving   - SaveGame::write() against rendering the thumbnail, reading it back,
+//              encoding it with libpng at its fastest level and the flushes the
+//              crash-safe writing needs;
+//   memory   - the resident size each room adds, and its growth over 500 room
+//              changes and 500 dialogue boxes;
+//   keys     - what the key source costs a walking frame, and the CPU a second
+//              of walking takes (main thread and renderer threads).
 // Runs under a (virtual) display. Usage:
 //   game_bench [--work=DIR] [--summary=FILE] [--quick] [Google Benchmark flags]
 // --work is where the bench lays out its game folder (default: ./bench-work beside
@@ -17,20 +27,23 @@
 #include "core/game.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
-#include "dialogue/sequence_parser.hpp"
 #include "dialogue/speech_box_scene.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
+#include "world/player.hpp"
 #include "scene/scene.hpp"
 #include "world/room.hpp"
 #include "world/walking_scene.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -47,9 +60,11 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -59,7 +74,7 @@ namespace {
 constexpr float frameDt = 1.f / 60.f;
 const char* const shippedRoom = "quorvin_courtyard";   // the largest shipped room (18 x 12 cells)
 const sf::Vector2f shippedWalkStart(12.5f, 5.f);
-const StressRoom stressRooms[] = {{256, 300, 100}, {1024, 300, 100}};
+const StressRoom stressRooms[] = {{256, 300, 100}, {1024, 300, 100}, {4096, 300, 100}};
 
 fs::path workDir;
 std::string selfPath;
@@ -86,6 +101,16 @@ void layOutGameFolder()
     }
     fs::remove_all(files / "saves");
     fs::create_directories(files / "saves");
+    // The same game folder with an empty saves folder, for start-up without saves.
+    const fs::path bare = workDir / "without-saves" / "Files";
+    fs::create_directories(bare);
+    for (const char* folder : {"global", "items", "characters", "other", "sequences", "rooms"}) {
+        std::error_code ignored;
+        fs::remove(bare / folder, ignored);
+        fs::create_directory_symlink(files / folder, bare / folder);
+    }
+    fs::remove_all(bare / "saves");
+    fs::create_directories(bare / "saves");
     for (const StressRoom& room : stressRooms)
         if (!room.writeTo((files / "rooms" / room.id()).string()))
             std::cerr << "bench: could not write the stress room " << room.id() << "\n";
@@ -153,10 +178,12 @@ void placePlayer(float x, float y)
     currentSave->setNumber(1, "coords_from_save");
 }
 
+// The game's frame: no clear under a scene that hides the whole window.
 void drawFrame(const Scene& scene)
 {
     sf::RenderWindow& target = window();
-    target.clear(sf::Color::Black);
+    if (!scene.coversWindow(target))
+        target.clear(sf::Color::Black);
     target.draw(scene, sf::RenderStates(scene.transform));
     target.display();
 }
@@ -188,15 +215,15 @@ long heapInUse()
 
 using Seconds = std::chrono::duration<double>;
 
-// Times the figure and its baseline in turns, one of each per iteration (the
+// Times the figure and its floor in turns, one of each per iteration (the
 // order swapped every other time), so both meet the same load of the machine.
-// The benchmark's own time is the figure's; the baseline and the ratio of the
+// The benchmark's own time is the figure's; the floor and the ratio of the
 // two totals are reported beside it as counters.
-template <class Figure, class Baseline>
-void paired(benchmark::State& state, Figure&& figure, Baseline&& baseline)
+template <class Figure, class Floor>
+void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork)
 {
     double figureTotal = 0.0;
-    double baselineTotal = 0.0;
+    double floorTotal = 0.0;
     long turn = 0;
     for (auto _ : state) {
         const auto timed = [](auto&& work) {
@@ -206,18 +233,18 @@ void paired(benchmark::State& state, Figure&& figure, Baseline&& baseline)
         };
         double figureTime = 0.0;
         if (turn++ % 2 == 0) {
-            baselineTotal += timed(baseline);
+            floorTotal += timed(floorWork);
             figureTime = timed(figure);
         } else {
             figureTime = timed(figure);
-            baselineTotal += timed(baseline);
+            floorTotal += timed(floorWork);
         }
         figureTotal += figureTime;
         state.SetIterationTime(figureTime);
     }
-    if (state.iterations() > 0 && baselineTotal > 0.0) {
-        state.counters["baseline_ms"] = baselineTotal / static_cast<double>(state.iterations()) * 1000.0;
-        state.counters["ratio"] = figureTotal / baselineTotal;
+    if (state.iterations() > 0 && floorTotal > 0.0) {
+        state.counters["floor_ms"] = floorTotal / static_cast<double>(state.iterations()) * 1000.0;
+        state.counters["ratio"] = figureTotal / floorTotal;
     }
 }
 
@@ -232,40 +259,9 @@ void emptyFrame(benchmark::State& state)
     }
 }
 
-// A frame that draws one picture over the whole window, at the room pictures' scale.
-class OneSpriteFrame {
-public:
-    OneSpriteFrame()
-    {
-        sf::Image image;
-        image.create(200, 150, sf::Color(90, 120, 80));
-        for (unsigned x = 0; x < 200; x += 16)
-            for (unsigned y = 0; y < 150; ++y)
-                image.setPixel(x, y, sf::Color(40, 60, 40));
-        texture.loadFromImage(image);
-        sprite.setTexture(texture);
-        sprite.setScale(4.f, 4.f);
-    }
-    void operator()()
-    {
-        sf::RenderWindow& target = window();
-        target.clear(sf::Color::Black);
-        target.draw(sprite);
-        target.display();
-    }
-
-private:
-    sf::Texture texture;
-    sf::Sprite sprite;
-};
-
-void oneSpriteFrame(benchmark::State& state)
-{
-    OneSpriteFrame frame;
-    for (auto _ : state)
-        frame();
-}
-
+// The walking frame against its floor: the room picture as it stands in this
+// frame, drawn as one opaque sprite (no blending, nothing cleared), and the
+// player's sprites on it.
 void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
 {
     headlessGame();
@@ -273,7 +269,14 @@ void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector
     WalkingScene scene(roomId);
     scene.onResize(800, 600);
     WalkKeys keys;
-    OneSpriteFrame baseline;
+    const Room& room = scene.currentRoom();
+    const Player& player = scene.currentPlayer();
+    // The first frames after entering put the room's pictures on the graphics card.
+    for (int i = 0; i < 10; ++i) {
+        keys.step();
+        scene.update(frameDt);
+        drawFrame(scene);
+    }
     paired(
         state,
         [&] {
@@ -281,7 +284,14 @@ void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector
             scene.update(frameDt);
             drawFrame(scene);
         },
-        baseline);
+        [&] {
+            sf::RenderWindow& target = window();
+            sf::RenderStates opaque(scene.transform);
+            opaque.blendMode = sf::BlendNone;
+            target.draw(room.pictureSprite, opaque);
+            target.draw(player, sf::RenderStates(scene.transform));
+            target.display();
+        });
 }
 
 // ---- loading -----------------------------------------------------------------------------
@@ -328,57 +338,28 @@ void readRoom(benchmark::State& state, StressRoom room)
     paired(state, [&] { readRoomFile(path, room.id()); }, [&] { scanIntegers(path); });
 }
 
-// 10,000 lines of dialogue: the interaction records of every shipped room and the
-// opening sequence, repeated. Every entry kind of the grammar occurs in them.
-std::string sequenceText()
+// A whole room entry as a passage makes it: the walking scene built (format.txt,
+// the picture made a texture, every action prepared, the player) and the one
+// before it let go; against scanning the file's integers and decoding its PNG.
+void enterRoom(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
 {
-    static const std::string text = [] {
-        std::string shipped = readWholeFile(fs::path(QP_GAME_DIR) / "Files" / "sequences" / "welcome.txt");
-        if (!shipped.empty() && shipped.back() != '\n')
-            shipped += '\n';
-        for (const fs::directory_entry& room : fs::directory_iterator(fs::path(QP_GAME_DIR) / "Files" / "rooms")) {
-            std::istringstream in(readWholeFile(room.path() / "format.txt"));
-            std::string line;
-            // An interaction record: "<count> a ..." followed by its lines.
-            while (std::getline(in, line)) {
-                std::istringstream head(line);
-                int count = 0;
-                std::string type;
-                if (head >> count >> type && type == "a" && count > 0) {
-                    for (int i = 0; i < count && std::getline(in, line); ++i)
-                        shipped += line + "\n";
-                }
-            }
-        }
-        // Whole copies only, so every entry is complete; plain texts fill up the rest.
-        const long shippedLines = std::count(shipped.begin(), shipped.end(), '\n');
-        std::string result;
-        long lines = 0;
-        while (lines + shippedLines <= 10000) {
-            result += shipped;
-            lines += shippedLines;
-        }
-        while (lines < 10000) {
-            result += "* Line " + std::to_string(lines) + " of the long sequence.\n";
-            ++lines;
-        }
-        return result;
-    }();
-    return text;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.emplace_back(text, start, end - start);
-        start = end + 1;
-    }
-    return lines;
+    headlessGame();
+    const fs::path folder = workDir / "Files" / "rooms" / roomId;
+    const std::string format = (folder / "format.txt").string();
+    const std::string picture = (folder / "image.png").string();
+    paired(
+        state,
+        [&] {
+            placePlayer(start.x, start.y);
+            WalkingScene scene(roomId);
+            benchmark::DoNotOptimize(&scene);
+        },
+        [&] {
+            scanIntegers(format);
+            sf::Image image;
+            image.loadFromFile(picture);
+            benchmark::DoNotOptimize(image.getPixelsPtr());
+        });
 }
 
 // The parser writes a trace of branch sizes to standard output: it goes nowhere here.
@@ -392,26 +373,14 @@ private:
     std::streambuf* previous;
 };
 
-void parseSequenceLines(benchmark::State& state)
-{
-    const std::string& text = sequenceText();
-    const std::vector<std::string> lines = splitLines(text);
-    QuietOutput quiet;
-    paired(
-        state,
-        [&] {
-            BlockNode root = parseSequence(lines, 0, lines.size());
-            benchmark::DoNotOptimize(root.children.data());
-        },
-        [&] {
-            std::vector<std::string> split = splitLines(text);
-            benchmark::DoNotOptimize(split.data());
-        });
-}
-
 // Start-up is timed from outside: the bench starts itself as a child that does
-// one thing and ends at once.
-double runChild(const std::string& probe)
+// one thing and ends at once. Its wall time, and the CPU time of all its threads.
+struct ChildTimes {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+ChildTimes runChild(const std::string& probe)
 {
     const auto begin = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -424,16 +393,25 @@ double runChild(const std::string& probe)
         _exit(127);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::cerr << "bench: the " << probe << " probe failed\n";
-    return std::chrono::duration<double>(end - begin).count();
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {std::chrono::duration<double>(end - begin).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void startUpToMenu(benchmark::State& state)
+void startUpToMenu(benchmark::State& state, const std::string& probe)
 {
-    paired(state, [] { runChild("menu"); }, [] { runChild("bare"); });
+    double gameCpu = 0.0;
+    double bareCpu = 0.0;
+    paired(state, [&] { gameCpu += runChild(probe).cpu; }, [&] { bareCpu += runChild("bare").cpu; });
+    if (state.iterations() > 0 && bareCpu > 0.0) {
+        state.counters["cpu_ms"] = gameCpu / static_cast<double>(state.iterations()) * 1000.0;
+        state.counters["floor_cpu_ms"] = bareCpu / static_cast<double>(state.iterations()) * 1000.0;
+        state.counters["cpu_ratio"] = gameCpu / bareCpu;
+    }
 }
 
 int probe(const std::string& what)
@@ -444,12 +422,50 @@ int probe(const std::string& what)
         bare.display();
         std::_Exit(0);
     }
-    if (what == "menu") {
+    if (what == "menu" || what == "menu_without_saves") {
+        // Without saves: the same game folder but for an empty saves folder.
+        if (what == "menu_without_saves")
+            fs::current_path("without-saves");
         startUp();
         Game game;
         game.start(new MenuScene);
         game.frame({}, 0.f);
-        std::_Exit(saveNames.size() == 5 ? 0 : 3);
+        std::_Exit(saveNames.size() == (what == "menu" ? 5u : 0u) ? 0 : 3);
+    }
+    if (what.rfind("room:", 0) == 0) {
+        // The resident size one room adds, in a process of its own: the graphics
+        // library and the game's tables are set up by a first room (a small
+        // shipped one), so only what this room holds counts.
+        const std::string roomId = what.substr(5);
+        window();
+        headlessGame();
+        {
+            QuietOutput quiet;
+            placePlayer(2.5f, 2.5f);
+            WalkingScene warmUp("quorvin_hallway");
+            warmUp.onResize(800, 600);
+            for (int i = 0; i < 30; ++i) {
+                warmUp.update(frameDt);
+                drawFrame(warmUp);
+            }
+        }
+        malloc_trim(0);
+        const long before = residentBytes();
+        const sf::Vector2f start = roomId == shippedRoom ? shippedWalkStart : sf::Vector2f(stressWalkX, stressWalkY);
+        placePlayer(start.x, start.y);
+        {
+            WalkingScene scene(roomId);
+            scene.onResize(800, 600);
+            WalkKeys keys;
+            for (int i = 0; i < 300; ++i) {
+                keys.step();
+                scene.update(frameDt);
+                drawFrame(scene);
+            }
+            malloc_trim(0);
+            std::ofstream("memory-" + roomId + ".txt") << residentBytes() - before << "\n";
+        }
+        std::_Exit(0);
     }
     return 2;
 }
@@ -487,30 +503,102 @@ struct SaveWorld {
 };
 SaveGame* SaveWorld::save = nullptr;
 
+// The least a crash-safe save can do: render the thumbnail, read it back,
+// encode it with libpng at its fastest level (no filtering), write it and the
+// three variable files each flushed to the disk, and flush the folder twice (its
+// new entries, then the swap into place).
+class SaveFloor {
+public:
+    SaveFloor() : folder(workDir / "save-floor" / "floor")
+    {
+        canvas.create(800, 600);
+        for (const char* file : {"text.data", "number.data", "meta.data"})
+            smallFiles.emplace_back(file, readWholeFile(workDir / "Files" / "saves" / "bench_write" / file));
+        fs::create_directories(folder);
+    }
+    void operator()()
+    {
+        canvas.clear(sf::Color::Black);
+        canvas.draw(*theGame);
+        canvas.display();
+        const sf::Image picture = canvas.getTexture().copyToImage();
+        encode(picture, (folder / "thumbnail.png").string());
+        for (const auto& [name, content] : smallFiles) {
+            const int fd = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0)
+                continue;
+            benchmark::DoNotOptimize(::write(fd, content.data(), content.size()));
+            ::fsync(fd);
+            ::close(fd);
+        }
+        syncPath(folder, O_RDONLY | O_DIRECTORY);
+        syncPath(folder.parent_path(), O_RDONLY | O_DIRECTORY);
+    }
+
+private:
+    static void syncPath(const fs::path& path, int flags)
+    {
+        const int fd = ::open(path.c_str(), flags);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    static void encode(const sf::Image& picture, const std::string& path)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_init_io(png, file);
+            png_set_compression_level(png, Z_BEST_SPEED);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            const sf::Vector2u size = picture.getSize();
+            png_set_IHDR(png, info, size.x, size.y, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+            png_write_info(png, info);
+            for (unsigned y = 0; y < size.y; ++y)
+                png_write_row(png, picture.getPixelsPtr() + static_cast<std::size_t>(y) * size.x * 4);
+            png_write_end(png, nullptr);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fflush(file);
+        ::fsync(fileno(file));
+        std::fclose(file);
+    }
+
+    fs::path folder;
+    sf::RenderTexture canvas;
+    std::vector<std::pair<std::string, std::string>> smallFiles;
+};
+
 void writeSave(benchmark::State& state)
 {
     SaveWorld world;
     SaveGame* previous = currentSave;
     currentSave = SaveWorld::save;
     SaveWorld::save->write();
-    sf::Image thumbnail;
-    if (!thumbnail.loadFromFile("Files/saves/bench_write/thumbnail.png"))
-        thumbnail.create(800, 600, sf::Color::Black);
-    const std::string alone = "Files/saves/encode_alone.png";
-    paired(state, [] { SaveWorld::save->write(); }, [&] { benchmark::DoNotOptimize(thumbnail.saveToFile(alone)); });
+    SaveFloor saveFloor;
+    paired(state, [] { SaveWorld::save->write(); }, saveFloor);
     currentSave = previous;
 }
 
 // ---- the report --------------------------------------------------------------------------
 
-// Per benchmark: its time per iteration and, for pairs, the baseline's time and
-// the ratio, all in milliseconds; the median of the repetitions where there are several.
+// Per benchmark: its time per iteration and, for pairs, the floor's time and
+// the ratio, all in milliseconds (and the CPU times where measured); the median
+// of the repetitions where there are several.
 class CollectingReporter final : public benchmark::ConsoleReporter {
 public:
     struct Figure {
         double ms = 0.0;
-        double baselineMs = 0.0;
+        double floorMs = 0.0;
         double ratio = 0.0;
+        double cpuMs = 0.0;
+        double floorCpuMs = 0.0;
+        double cpuRatio = 0.0;
     };
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -524,8 +612,11 @@ public:
                 const auto found = run.counters.find(name);
                 return found == run.counters.end() ? 0.0 : static_cast<double>(found->second.value);
             };
-            figure.baselineMs = counter("baseline_ms");
+            figure.floorMs = counter("floor_ms");
             figure.ratio = counter("ratio");
+            figure.cpuMs = counter("cpu_ms");
+            figure.floorCpuMs = counter("floor_cpu_ms");
+            figure.cpuRatio = counter("cpu_ratio");
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
@@ -579,18 +670,18 @@ std::string fixed(double value, int digits)
     return text.str();
 }
 
-// One line of the printed table: the figure, its baseline, the ratio and the goal.
+// One line of the printed table: the figure, its floor, the ratio and the goal.
 void printRatio(Summary& summary, const std::string& key, const std::string& label,
-                const CollectingReporter::Figure& figure, const std::string& baselineLabel, double goal)
+                const CollectingReporter::Figure& figure, const std::string& floorLabel, double goal)
 {
     std::cout << std::left << std::setw(42) << label << std::right << std::setw(10) << fixed(figure.ms, 3) << " ms   "
-              << std::left << std::setw(28) << baselineLabel << std::right << std::setw(10)
-              << fixed(figure.baselineMs, 3) << " ms  " << std::setw(7) << fixed(figure.ratio, 2) << "x";
+              << std::left << std::setw(28) << floorLabel << std::right << std::setw(10) << fixed(figure.floorMs, 3)
+              << " ms  " << std::setw(7) << fixed(figure.ratio, 2) << "x";
     if (goal > 0.0)
-        std::cout << "   goal <= " << fixed(goal, 1) << "x  " << (figure.ratio <= goal ? "met" : "NOT MET");
+        std::cout << "   goal <= " << fixed(goal, 2) << "x  " << (figure.ratio <= goal ? "met" : "NOT MET");
     std::cout << "\n";
     summary.add(key + ".ms", figure.ms);
-    summary.add(key + ".baseline_ms", figure.baselineMs);
+    summary.add(key + ".floor_ms", figure.floorMs);
     summary.add(key + ".ratio", figure.ratio);
     if (goal > 0.0)
         summary.add(key + ".goal", goal);
@@ -598,19 +689,90 @@ void printRatio(Summary& summary, const std::string& key, const std::string& lab
 
 // ---- memory ------------------------------------------------------------------------------
 
-long walkAndMeasure(const std::string& roomId, sf::Vector2f start, int frames)
+// The resident size one room adds, measured in a process of its own (see the
+// "room:" probe): memory a room before it let go stays with the process, so
+// rooms measured one after the other in one process would hide each other.
+long roomResidentBytes(const std::string& roomId)
+{
+    const std::string file = "memory-" + roomId + ".txt";
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    runChild("room:" + roomId);
+    std::ifstream in(file);
+    long added = 0;
+    in >> added;
+    return added;
+}
+
+// CPU time per second of walking: the whole process (the main thread and the
+// renderer's threads) and the main thread alone, over `seconds` of frames as fast
+// as they come, as the game's loop runs them.
+struct WalkingCpu {
+    double processPerSecond = 0.0;
+    double mainThreadPerSecond = 0.0;
+    double framesPerSecond = 0.0;
+};
+
+WalkingCpu walkingCpu(const std::string& roomId, sf::Vector2f start, double seconds)
 {
     headlessGame();
     placePlayer(start.x, start.y);
     WalkingScene scene(roomId);
     scene.onResize(800, 600);
     WalkKeys keys;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < 30; ++i) {
         keys.step();
         scene.update(frameDt);
         drawFrame(scene);
     }
-    return residentBytes();
+    const auto cpuOf = [](int who) {
+        struct rusage usage {};
+        getrusage(who, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double processBefore = cpuOf(RUSAGE_SELF);
+    const double threadBefore = cpuOf(RUSAGE_THREAD);
+    const auto begin = std::chrono::steady_clock::now();
+    long frames = 0;
+    double wall = 0.0;
+    while (wall < seconds) {
+        keys.step();
+        scene.update(frameDt);
+        drawFrame(scene);
+        ++frames;
+        wall = Seconds(std::chrono::steady_clock::now() - begin).count();
+    }
+    return {(cpuOf(RUSAGE_SELF) - processBefore) / wall, (cpuOf(RUSAGE_THREAD) - threadBefore) / wall,
+            static_cast<double>(frames) / wall};
+}
+
+// What the game's key source costs a walking frame: the player asks for 8 keys.
+// The game's own source (Keyboard) and the graphics library's poll beneath it.
+struct KeyCost {
+    double gameSourceUs = 0.0;
+    double libraryPollUs = 0.0;
+};
+
+KeyCost keyCostPerFrame(int frames)
+{
+    static const sf::Keyboard::Key asked[8] = {sf::Keyboard::A, sf::Keyboard::Left, sf::Keyboard::D,
+                                               sf::Keyboard::Right, sf::Keyboard::W, sf::Keyboard::Up,
+                                               sf::Keyboard::S, sf::Keyboard::Down};
+    Keyboard::setSource({});
+    const auto perFrame = [frames](auto&& ask) {
+        const auto begin = std::chrono::steady_clock::now();
+        int held = 0;
+        for (int i = 0; i < frames; ++i)
+            for (const sf::Keyboard::Key key : asked)
+                held += ask(key) ? 1 : 0;
+        benchmark::DoNotOptimize(held);
+        return Seconds(std::chrono::steady_clock::now() - begin).count() / frames * 1e6;
+    };
+    KeyCost cost;
+    cost.gameSourceUs = perFrame([](sf::Keyboard::Key key) { return Keyboard::isKeyPressed(key); });
+    cost.libraryPollUs = perFrame([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); });
+    return cost;
 }
 
 struct Growth {
@@ -691,21 +853,21 @@ std::string kib(long bytes)
 void measureMemory(Summary& summary, bool quick)
 {
     const int count = quick ? 100 : 500;
-    std::vector<std::pair<std::string, long>> walking;
-    Growth rooms;
+    std::vector<std::pair<std::string, long>> rooms;
+    Growth changes;
     Growth boxes;
     {
         QuietOutput quiet;   // the dialogue's condition trace
-        walking.emplace_back(shippedRoom, walkAndMeasure(shippedRoom, shippedWalkStart, 300));
+        rooms.emplace_back(shippedRoom, roomResidentBytes(shippedRoom));
         for (const StressRoom& room : stressRooms)
-            walking.emplace_back(room.id(), walkAndMeasure(room.id(), {stressWalkX, stressWalkY}, 300));
-        rooms = roomChanges(20, count);
+            rooms.emplace_back(room.id(), roomResidentBytes(room.id()));
+        changes = roomChanges(20, count);
         boxes = dialogueBoxes(20, count);
     }
     std::cout << "\nMemory\n";
-    for (const auto& [room, resident] : walking) {
-        std::cout << "resident while walking in " << room << ": " << kib(resident) << "\n";
-        summary.add("memory.walking_resident_kib." + room, static_cast<double>(resident) / 1024.0);
+    for (const auto& [room, added] : rooms) {
+        std::cout << "resident size the room adds, " << room << ": " << kib(added) << "\n";
+        summary.add("memory.room_kib." + room, static_cast<double>(added) / 1024.0);
     }
     const auto report = [&summary, count](const std::string& key, const std::string& what, const Growth& growth) {
         std::cout << what << ": resident " << kib(growth.residentBefore) << " -> " << kib(growth.residentAfter)
@@ -717,8 +879,41 @@ void measureMemory(Summary& summary, bool quick)
                     static_cast<double>(growth.residentAfter - growth.residentBefore) / 1024.0);
         summary.add(key + ".heap_growth_kib", static_cast<double>(growth.heapAfter - growth.heapBefore) / 1024.0);
     };
-    report("memory.room_changes", std::to_string(count) + " room changes (after 20 to warm up)", rooms);
+    report("memory.room_changes", std::to_string(count) + " room changes (after 20 to warm up)", changes);
     report("memory.dialogue_boxes", std::to_string(count) + " dialogue boxes (after 20 to warm up)", boxes);
+}
+
+// Part of what SaveGame::write() does beyond its floor: a drawing surface made
+// for every thumbnail (the floor keeps one).
+void measureSurfaceMaking(Summary& summary)
+{
+    const int count = 5;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        sf::RenderTexture canvas;
+        benchmark::DoNotOptimize(canvas.create(800, 600));
+    }
+    const double ms = Seconds(std::chrono::steady_clock::now() - begin).count() / count * 1000.0;
+    std::cout << "\nMaking an 800 x 600 drawing surface (RenderTexture::create): " << fixed(ms, 3) << " ms\n";
+    summary.add("save.surface_ms", ms);
+}
+
+void measureKeysAndCpu(Summary& summary, bool quick)
+{
+    measureSurfaceMaking(summary);
+    const KeyCost keys = keyCostPerFrame(quick ? 200 : 2000);
+    std::cout << "\nKeys: the game's key source " << fixed(keys.gameSourceUs, 1)
+              << " us a walking frame (8 keys); the graphics library's poll " << fixed(keys.libraryPollUs, 1) << " us\n";
+    summary.add("keys.game_source_us", keys.gameSourceUs);
+    summary.add("keys.library_poll_us", keys.libraryPollUs);
+    const WalkingCpu cpu = walkingCpu(shippedRoom, shippedWalkStart, quick ? 1.0 : 3.0);
+    std::cout << "CPU per second of walking in " << shippedRoom << ": " << fixed(cpu.processPerSecond, 2)
+              << " s (main thread " << fixed(cpu.mainThreadPerSecond, 2) << " s), " << fixed(cpu.framesPerSecond, 0)
+              << " frames a second\n";
+    summary.add("cpu.walking_process_s", cpu.processPerSecond);
+    summary.add("cpu.walking_main_thread_s", cpu.mainThreadPerSecond);
+    summary.add("cpu.walking_frames_per_s", cpu.framesPerSecond);
+    summary.add("cpu.walking_cpu_ms_per_frame", cpu.processPerSecond / std::max(cpu.framesPerSecond, 1.0) * 1000.0);
 }
 
 std::string machineText()
@@ -745,44 +940,69 @@ void registerBenchmarks(bool quick)
         b->Unit(benchmark::kMillisecond)->MinTime(minTime)->Repetitions(repetitions);
     };
     timed(benchmark::RegisterBenchmark("frame/empty", emptyFrame)->UseRealTime(), 0.5);
-    timed(benchmark::RegisterBenchmark("frame/one_sprite", oneSpriteFrame)->UseRealTime(), 0.5);
     timed(benchmark::RegisterBenchmark("frame/walking/shipped", walkingFrame, std::string(shippedRoom),
                                        shippedWalkStart)->UseManualTime(), 0.5);
     for (const StressRoom& room : stressRooms)
         timed(benchmark::RegisterBenchmark(("frame/walking/" + room.id()).c_str(), walkingFrame, room.id(),
                                            sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(), 0.5);
+    benchmark::RegisterBenchmark("enter/shipped", enterRoom, std::string(shippedRoom), shippedWalkStart)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(repetitions);
     for (const StressRoom& room : stressRooms)
-        timed(benchmark::RegisterBenchmark(("load/room/" + room.id()).c_str(), readRoom, room)->UseManualTime(), 0.5);
-    timed(benchmark::RegisterBenchmark("load/sequence", parseSequenceLines)->UseManualTime(), 0.5);
-    benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu)
+        benchmark::RegisterBenchmark(("enter/" + room.id()).c_str(), enterRoom, room.id(),
+                                     sf::Vector2f(stressWalkX, stressWalkY))
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+            ->Repetitions(repetitions);
+    // The 256 x 256 room's file alone, and the sequence parse, are no longer
+    // figures: their scans make none of the actions and nodes the readers build
+    // (see BENCHMARKS.md); the room entry times the reading as the player waits for it.
+    for (const StressRoom& room : stressRooms)
+        if (room.size == 1024)
+            timed(benchmark::RegisterBenchmark(("load/room/" + room.id()).c_str(), readRoom, room)->UseManualTime(),
+                  0.5);
+    benchmark::RegisterBenchmark("start/menu_with_five_saves", startUpToMenu, std::string("menu"))
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
+    benchmark::RegisterBenchmark("start/menu_without_saves", startUpToMenu, std::string("menu_without_saves"))
         ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
     timed(benchmark::RegisterBenchmark("save/write", writeSave)->UseManualTime(), 1.0);
 }
 
 void report(const CollectingReporter& runs, Summary& summary)
 {
-    std::cout << "\nRatios (each figure timed in turns with its baseline, in the same run)\n";
+    std::cout << "\nRatios (each figure timed in turns with its floor, in the same run)\n";
     const double empty = runs.figure("frame/empty").ms;
-    const double sprite = runs.figure("frame/one_sprite").ms;
     summary.add("frame.empty.ms", empty);
-    summary.add("frame.one_sprite.ms", sprite);
     std::cout << std::left << std::setw(42) << "empty frame (clear, display)" << std::right << std::setw(10)
               << fixed(empty, 3) << " ms\n";
-    std::cout << std::left << std::setw(42) << "one full-screen sprite" << std::right << std::setw(10)
-              << fixed(sprite, 3) << " ms\n";
+    const std::string frameFloor = "opaque picture + player";
     printRatio(summary, "frame.shipped", std::string("walking frame, ") + shippedRoom,
-               runs.figure("frame/walking/shipped"), "one-sprite frame", 1.5);
+               runs.figure("frame/walking/shipped"), frameFloor, 1.1);
     for (const StressRoom& room : stressRooms)
         printRatio(summary, "frame." + room.id(), "walking frame, " + room.id(),
-                   runs.figure("frame/walking/" + room.id()), "one-sprite frame", 2.0);
+                   runs.figure("frame/walking/" + room.id()), frameFloor, 1.1);
+    printRatio(summary, "enter.shipped", std::string("enter ") + shippedRoom, runs.figure("enter/shipped"),
+               "scan + PNG decode", 0.0);
     for (const StressRoom& room : stressRooms)
-        printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(), runs.figure("load/room/" + room.id()),
-                   "from_chars scan", 2.0);
-    printRatio(summary, "load.sequence", "parse a 10,000-line sequence", runs.figure("load/sequence"),
-               "split into lines", 2.0);
-    printRatio(summary, "start.menu", "start-up to the menu, five saves", runs.figure("start/menu_with_five_saves"),
-               "bare window, one frame", 0.0);
-    printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "encode the 800x600 PNG", 0.0);
+        printRatio(summary, "enter." + room.id(), "enter " + room.id(), runs.figure("enter/" + room.id()),
+                   "scan + PNG decode", room.size >= 1024 ? 2.0 : 0.0);
+    for (const StressRoom& room : stressRooms)
+        if (room.size == 1024)
+            printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(),
+                       runs.figure("load/room/" + room.id()), "from_chars scan", 2.0);
+    for (const auto& [name, key, what] :
+         {std::tuple<const char*, const char*, const char*>{"start/menu_with_five_saves", "start.menu", "five saves"},
+          {"start/menu_without_saves", "start.menu_no_saves", "no saves"}}) {
+        const CollectingReporter::Figure start = runs.figure(name);
+        printRatio(summary, key, std::string("start-up to the menu, ") + what + " (wall)", start,
+                   "bare window, one frame", 1.15);
+        CollectingReporter::Figure cpu;
+        cpu.ms = start.cpuMs;
+        cpu.floorMs = start.floorCpuMs;
+        cpu.ratio = start.cpuRatio;
+        printRatio(summary, std::string(key) + "_cpu", std::string("start-up to the menu, ") + what + " (CPU)", cpu,
+                   "bare window, one frame", 1.3);
+    }
+    printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "render, libpng, flushes", 1.5);
+    summary.add("limits.largest_texture", static_cast<double>(sf::Texture::getMaximumSize()));
 }
 }  // namespace
 
@@ -824,6 +1044,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&runs);
     report(runs, summary);
     measureMemory(summary, quick);
+    measureKeysAndCpu(summary, quick);
 
     if (!summaryPath.empty()) {
         std::ofstream out(summaryPath, std::ios::trunc);

@@ -43,73 +43,114 @@ def replace_section(document, name, body):
     return document.rstrip() + "\n\n" + block + "\n"
 
 
-def ratio_row(values, key, label, baseline_label):
+def ratio_row(values, key, label, floor_label):
     ms = number(values, key + ".ms")
-    base = number(values, key + ".baseline_ms")
+    floor = number(values, key + ".floor_ms")
     ratio = number(values, key + ".ratio")
     goal = values.get(key + ".goal")
     verdict = ""
     if goal:
-        verdict = f"≤ {float(goal):.1f}x: " + ("met" if ratio <= float(goal) else "**not met**")
-    return f"| {label} | {ms:.3f} ms | {baseline_label} | {base:.3f} ms | {ratio:.2f}x | {verdict} |"
+        verdict = f"≤ {float(goal):.2f}x: " + ("met" if ratio <= float(goal) else "**not met**")
+    return f"| {label} | {ms:.3f} ms | {floor_label} | {floor:.3f} ms | {ratio:.2f}x | {verdict} |"
+
+
+STRESS = ((256, "stress_256"), (1024, "stress_1024"), (4096, "stress_4096"))
 
 
 def bench_section(values):
     today = datetime.date.today().isoformat()
+    largest = int(number(values, "limits.largest_texture"))
     lines = [
         f"Measured {today} on: {values.get('machine', 'unknown')}, under Xvfb with Mesa's llvmpipe "
-        "(software rendering), on a machine shared with other work. Each figure and its baseline are timed in "
+        "(software rendering), on a machine shared with other work. Each figure and its floor are timed in "
         "turns in one benchmark; times and ratios are the medians of three repetitions (each ratio taken within "
         "its repetition, so it need not equal the quotient of the two median times).",
         "",
-        "| Figure | Time | Baseline (same run) | Baseline time | Ratio | Goal |",
+        "| Figure | Time | Floor (same run) | Floor time | Ratio | Goal |",
         "|---|---|---|---|---|---|",
-        f"| empty frame (clear, display) | {number(values, 'frame.empty.ms'):.3f} ms | | | | |",
-        f"| one full-screen sprite | {number(values, 'frame.one_sprite.ms'):.3f} ms | | | | |",
+        f"| empty frame (clear, display), for scale | {number(values, 'frame.empty.ms'):.3f} ms | | | | |",
         ratio_row(values, "frame.shipped", "walking frame, quorvin_courtyard (18 x 12, largest shipped)",
-                  "one-sprite frame"),
-        ratio_row(values, "frame.stress_256", "walking frame, stress room 256 x 256", "one-sprite frame"),
-        ratio_row(values, "frame.stress_1024", "walking frame, stress room 1024 x 1024", "one-sprite frame"),
-        ratio_row(values, "load.stress_256", "read format.txt, 256 x 256", "from_chars scan of its integers"),
-        ratio_row(values, "load.stress_1024", "read format.txt, 1024 x 1024", "from_chars scan of its integers"),
-        ratio_row(values, "load.sequence", "parse a 10,000-line sequence", "split it into lines"),
-        ratio_row(values, "start.menu", "start-up to the first main-menu frame, five saves",
-                  "bare program: same window, one frame"),
+                  "room picture as one opaque sprite + player"),
+    ]
+    for size, key in STRESS:
+        lines.append(ratio_row(values, f"frame.{key}", f"walking frame, stress room {size} x {size}",
+                               "room picture as one opaque sprite + player"))
+    lines.append(ratio_row(values, "enter.shipped", "entering quorvin_courtyard (whole walking scene built)",
+                           "integer scan + PNG decode"))
+    for size, key in STRESS:
+        lines.append(ratio_row(values, f"enter.{key}", f"entering stress room {size} x {size}",
+                               "integer scan + PNG decode"))
+    lines.append(ratio_row(values, "load.stress_1024", "read format.txt, 1024 x 1024",
+                           "from_chars scan of its integers"))
+    lines += [
+        ratio_row(values, "start.menu_no_saves", "start-up to the first main-menu frame, no saves: wall",
+                  "bare SFML program: same window, one frame"),
+        ratio_row(values, "start.menu_no_saves_cpu", "start-up to the first main-menu frame, no saves: CPU",
+                  "bare SFML program: same window, one frame"),
+        ratio_row(values, "start.menu", "start-up to the first main-menu frame, five saves: wall",
+                  "bare SFML program: same window, one frame"),
+        ratio_row(values, "start.menu_cpu", "start-up to the first main-menu frame, five saves: CPU",
+                  "bare SFML program: same window, one frame"),
         ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files)",
-                  "encode the same 800 x 600 PNG"),
+                  "render, read back, libpng fastest, flushes"),
         "",
-        "Memory: the resident set size of the whole bench process after 300 walking frames in each room "
-        "(the rooms are walked in this order, each after the benchmarks and the ones before it), and the growth "
-        "of resident size and of the heap in use (`mallinfo2`) over the room changes and dialogue boxes:",
+        "Memory: the resident size each room adds (measured before entering it and after 300 walking frames "
+        "in it, the heap's free memory handed back both times), and the growth of resident size and of the "
+        "heap in use (`mallinfo2`) over the room changes and dialogue boxes:",
         "",
-        "| What | Figure |",
-        "|---|---|",
+        "| What | Figure | Goal |",
+        "|---|---|---|",
     ]
     for key in values:
-        if key.startswith("memory.walking_resident_kib."):
-            room = key.rsplit(".", 1)[1]
-            lines.append(f"| resident while walking in {room} | {number(values, key) / 1024:.1f} MiB |")
+        if key.startswith("memory.room_kib."):
+            room = key[len("memory.room_kib."):]
+            goal = ""
+            if room == "stress_4096":
+                # cells at two bytes, the 4096 x 4096 picture at four bytes a pixel
+                bound = (4096 * 4096 * 2 + 4096 * 4096 * 4) / 1048576
+                mib = number(values, key) / 1024
+                goal = f"≤ 2x (cells + picture) = {2 * bound:.0f} MiB: " + ("met" if mib <= 2 * bound else "**not met**")
+            lines.append(f"| resident size {room} adds | {number(values, key) / 1024:.1f} MiB | {goal} |")
     for key, what in (("memory.room_changes", "room changes"), ("memory.dialogue_boxes", "dialogue boxes")):
         count = int(number(values, key + ".count"))
         resident = round(number(values, key + ".resident_growth_kib")) + 0
         heap = round(number(values, key + ".heap_growth_kib")) + 0
-        lines.append(f"| growth over {count} {what} (after 20 to warm up): resident | {resident} KiB |")
-        lines.append(f"| growth over {count} {what}: heap in use | {heap} KiB |")
-    lines += ["", f"![Frame time against room size]({PLOT})"]
+        lines.append(f"| growth over {count} {what} (after 20 to warm up): resident | {resident} KiB | flat |")
+        lines.append(f"| growth over {count} {what}: heap in use | {heap} KiB | flat |")
+    lines += [
+        "",
+        "Keys and CPU:",
+        "",
+        "| What | Figure |",
+        "|---|---|",
+        f"| the game's key source, per walking frame (8 keys asked) | {number(values, 'keys.game_source_us'):.1f} µs |",
+        f"| the graphics library's poll of the same 8 keys (one X round trip each) | "
+        f"{number(values, 'keys.library_poll_us'):.1f} µs |",
+        f"| CPU per second of walking in quorvin_courtyard, whole process (main thread + renderer threads) | "
+        f"{number(values, 'cpu.walking_process_s'):.2f} s |",
+        f"| of it the main thread | {number(values, 'cpu.walking_main_thread_s'):.2f} s |",
+        f"| frames a second while walking (no frame limit) | {number(values, 'cpu.walking_frames_per_s'):.0f} |",
+        f"| CPU per walking frame, whole process | {number(values, 'cpu.walking_cpu_ms_per_frame'):.2f} ms |",
+        f"| making the 800 x 600 drawing surface that `SaveGame::write()` makes for every thumbnail "
+        f"(the save floor keeps one) | {number(values, 'save.surface_ms'):.1f} ms |",
+        "",
+        f"Largest texture of this machine's graphics driver: {largest} pixels a side, so the largest room whose "
+        f"picture can be shown whole is {largest // 16} x {largest // 16} cells (16 pixels a cell).",
+        "",
+        f"![Frame time against room size]({PLOT})",
+    ]
     return "\n".join(lines)
 
 
 def draw_plot(values, path):
-    """Walking frame time against the number of cells (log scale), with the baselines and goals."""
+    """Walking frame time and its floor against the number of cells (log scale)."""
     width, height = 760, 440
     left, right, top, bottom = 90, 190, 40, 70
-    points = [(18 * 12, number(values, "frame.shipped.ms")),
-              (256 * 256, number(values, "frame.stress_256.ms")),
-              (1024 * 1024, number(values, "frame.stress_1024.ms"))]
-    sprite = number(values, "frame.one_sprite.ms")
-    empty = number(values, "frame.empty.ms")
-    y_max = max([ms for _, ms in points] + [2.0 * sprite, empty, 0.001]) * 1.15
-    x_low, x_high = math.log10(100), math.log10(2e6)
+    rooms = [(18 * 12, "shipped", "courtyard")] + [(n * n, key, f"{n} x {n}") for n, key in STRESS]
+    figure = [(cells, number(values, f"frame.{key}.ms"), name) for cells, key, name in rooms]
+    floor = [(cells, number(values, f"frame.{key}.floor_ms"), name) for cells, key, name in rooms]
+    y_max = max([ms for _, ms, _ in figure + floor] + [0.001]) * 1.3
+    x_low, x_high = math.log10(100), math.log10(4e7)
 
     def px(cells):
         return left + (math.log10(cells) - x_low) / (x_high - x_low) * (width - left - right)
@@ -125,7 +166,7 @@ def draw_plot(values, path):
 
     draw.append(f"stroke #404040 fill none line {left},{height - bottom} {width - right},{height - bottom}")
     draw.append(f"stroke #404040 fill none line {left},{top} {left},{height - bottom}")
-    for exponent in range(2, 7):
+    for exponent in range(2, 8):
         x = px(10 ** exponent)
         draw.append(f"stroke #c8c8c8 fill none line {x:.1f},{top} {x:.1f},{height - bottom}")
         label(x - 14, height - bottom + 18, f"1e{exponent}")
@@ -135,18 +176,17 @@ def draw_plot(values, path):
         y = py(ms)
         draw.append(f"stroke #e4e4e4 fill none line {left},{y:.1f} {width - right},{y:.1f}")
         label(left - 58, y + 4, f"{ms:.2f}")
-    for ms, colour, name in ((empty, "#7a7a7a", "empty frame"), (sprite, "#2a6fb0", "one sprite"),
-                             (1.5 * sprite, "#d08a20", "1.5x one sprite"), (2.0 * sprite, "#c03030", "2x one sprite")):
-        y = py(ms)
-        draw.append(f"stroke {colour} stroke-dasharray 6 4 fill none line {left},{y:.1f} {width - right},{y:.1f}")
-        label(width - right + 8, y + 4, name, 12, colour)
-    path_points = " ".join(f"{px(c):.1f},{py(ms):.1f}" for c, ms in points)
-    draw.append(f"stroke #208040 stroke-width 2 fill none polyline {path_points}")
-    for (cells, ms), name in zip(points, ("courtyard", "256 x 256", "1024 x 1024")):
-        x, y = px(cells), py(ms)
-        draw.append(f"stroke #208040 fill #208040 circle {x:.1f},{y:.1f} {x + 4:.1f},{y:.1f}")
-        label(x - 20, y - 10, f"{name} {ms:.2f}", 12, "#206030")
-    label(left, 24, "Walking frame time (ms) against room size (cells, log scale)", 15)
+    for points, colour, name in ((floor, "#2a6fb0", "floor"), (figure, "#208040", "walking frame")):
+        path_points = " ".join(f"{px(c):.1f},{py(ms):.1f}" for c, ms, _ in points)
+        draw.append(f"stroke {colour} stroke-width 2 fill none polyline {path_points}")
+        for cells, ms, _ in points:
+            x, y = px(cells), py(ms)
+            draw.append(f"stroke {colour} fill {colour} circle {x:.1f},{y:.1f} {x + 4:.1f},{y:.1f}")
+        last_cells, last_ms, _ = points[-1]
+        label(width - right + 8, py(last_ms) + 4, name, 12, colour)
+    for cells, ms, name in figure:
+        label(px(cells) - 20, py(ms) - 10, f"{name} {ms:.2f}", 12, "#206030")
+    label(left, 24, "Walking frame time (ms) and its floor against room size (cells, log scale)", 15)
     label((left + width - right) / 2 - 60, height - 22, "cells in the room", 13)
 
     command = [CONVERT, "-size", f"{width}x{height}", "xc:white"]

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  libsfml-dev fonts-dotgothic16
+  libsfml-dev libpng-dev fonts-dotgothic16
   libpugixml-dev zlib1g-dev libb64-dev tiled   # the map converter; tiled writes its test maps
   libgtest-dev libbenchmark-dev clang
   libclang-rt-dev   # clang's libFuzzer and sanitizer libraries: only recommended by clang

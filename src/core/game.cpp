@@ -203,9 +203,16 @@ void Game::drawFrame()
 {
     if (!window)
         return;
-    window->clear(sf::Color(0, 0, 0, 255));
-    for (const auto& scene : sceneStack)
-        window->draw(*scene, sf::RenderStates(scene->transform));
+    // A scene that hides the whole window hides the clear and the scenes beneath it too.
+    std::size_t first = sceneStack.size();
+    while (first > 0 && !sceneStack[first - 1]->coversWindow(*window))
+        --first;
+    if (first == 0)
+        window->clear(sf::Color(0, 0, 0, 255));
+    else
+        --first;
+    for (std::size_t i = first; i < sceneStack.size(); ++i)
+        window->draw(*sceneStack[i], sf::RenderStates(sceneStack[i]->transform));
     for (const auto& scene : overlays)
         window->draw(*scene, sf::RenderStates(scene->transform));
     window->display();

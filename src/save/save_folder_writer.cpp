@@ -2,6 +2,7 @@
 
 #include "core/data_errors.hpp"
 #include "save/save_disk.hpp"
+#include "save/png_writer.hpp"
 #include "save/save_list.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -167,7 +168,7 @@ bool SaveFolderWriter::writePicture(const std::string& fileName, const sf::Image
     const std::string path = newFolder + "/" + fileName;
     const std::string temporary = temporaryPathFor(path);
     std::string why;
-    if (picture.saveToFile(temporary) && endsAsAPng(temporary) && syncFile(temporary) &&
+    if (PngWriter::write(picture, temporary) && endsAsAPng(temporary) && syncFile(temporary) &&
         renameInto(temporary, path, why))
         return true;
     DataErrors::report(path, 0, "the picture could not be written whole");

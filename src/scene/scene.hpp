@@ -25,6 +25,9 @@ public:
     virtual void onTextEntered(std::uint32_t) {}
     virtual void onResize(unsigned width, unsigned height) = 0;
     virtual void onFocusLost() {}
+    // True when this scene, drawn with its transform, hides everything `target`
+    // shows: what lies beneath need not be cleared or drawn.
+    virtual bool coversWindow(const sf::RenderTarget&) const { return false; }
 
     Scene* nextScene = nullptr;   // handed to the Game when placed
     bool finished = false;

@@ -1,21 +1,23 @@
 #include "script/render_action.hpp"
 
 #include "core/asset_files.hpp"
+#include "core/data_errors.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
 namespace {
 constexpr float roomScale = 4.f;    // picture pixels to design units
 constexpr float cellSize = 64.f;    // design units per cell
-
-// What reposition() keeps placed: the 800 x 600 design area and two cells around it.
-const sf::FloatRect placedArea(-2.f * cellSize, -2.f * cellSize, 800.f + 4.f * cellSize, 600.f + 4.f * cellSize);
+constexpr int maxFrameCount = 4096;
+constexpr int maxFrameMilliseconds = 3600000;
 
 // A coordinate in cells as a whole cell number, kept far inside the int range.
 int cellOf(float value)
@@ -50,61 +52,144 @@ bool visibleArea(const sf::RenderTarget& target, const sf::Transform& transform,
     area = transform.getInverse().transformRect(shown);
     return finite(area);
 }
+
+// "frames <count> <milliseconds>", nothing else on the line but blanks.
+bool parseFrames(const std::string& line, int& count, int& milliseconds)
+{
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const auto skipBlanks = [&at, end] {
+        while (at != end && (*at == ' ' || *at == '\t'))
+            ++at;
+    };
+    skipBlanks();
+    static const std::string word = "frames";
+    if (static_cast<std::size_t>(end - at) < word.size() || std::string(at, word.size()) != word)
+        return false;
+    at += word.size();
+    for (int* value : {&count, &milliseconds}) {
+        if (at == end || (*at != ' ' && *at != '\t'))
+            return false;
+        skipBlanks();
+        const std::from_chars_result read = std::from_chars(at, end, *value);
+        if (read.ec != std::errc() || read.ptr == at)
+            return false;
+        at = read.ptr;
+    }
+    skipBlanks();
+    return at == end;
+}
 }
 
 RenderAction::RenderAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
 {
     behind = lines.size() >= 2 && !lines[1].empty() && lines[1][0] == 'b';
+    readFrames();
+}
+
+bool RenderAction::readFramesLine(const std::string& line, int& count, int& milliseconds, std::string& problem)
+{
+    problem.clear();
+    if (line.find("frames") == std::string::npos)
+        return false;
+    count = 0;
+    milliseconds = 0;
+    if (!parseFrames(line, count, milliseconds))
+        problem = "line 3 \"" + line + "\" is not \"frames <count> <milliseconds>\"";
+    else if (count < 1 || count > maxFrameCount)
+        problem = "frame count " + std::to_string(count) + " is outside 1.." + std::to_string(maxFrameCount);
+    else if (milliseconds < 1 || milliseconds > maxFrameMilliseconds)
+        problem = "frame time " + std::to_string(milliseconds) + " ms is outside 1.." +
+                  std::to_string(maxFrameMilliseconds);
+    return problem.empty();
+}
+
+// Line 3 counts only when it speaks of frames; a record of two lines is a still picture.
+void RenderAction::readFrames()
+{
+    int count = 0;
+    int milliseconds = 0;
+    if (lines.size() >= 3 && readFramesLine(lines[2], count, milliseconds, framesProblem)) {
+        frameCount = count;
+        frameMilliseconds = milliseconds;
+    }
 }
 
 void RenderAction::addCell(int column, int row)
 {
     if (!loaded) {
-        if (room && !lines.empty())
-            AssetFiles::loadTexture(texture, room->folder + lines[0]);
         loaded = true;
+        if (room && !lines.empty()) {
+            const std::string path = room->folder + lines[0];
+            AssetFiles::loadTexture(texture, path);
+            const unsigned width = texture.getSize().x;
+            if (framesProblem.empty() && frameCount > 1 && width > 0 && width % static_cast<unsigned>(frameCount) != 0)
+                framesProblem = "the picture is " + std::to_string(width) + " pixels wide, which does not divide into " +
+                                std::to_string(frameCount) + " equal frames";
+            if (!framesProblem.empty()) {
+                DataErrors::report(AssetFiles::resolve(path), 0,
+                                   "picture record: " + framesProblem + "; the picture is shown whole and still");
+                frameCount = 1;
+                frameMilliseconds = 0;
+            }
+        }
     }
-    sf::Sprite sprite(texture);
-    sprite.setScale(roomScale, roomScale);
-    sprite.setOrigin(0.f, static_cast<float>(texture.getSize().y));
-    sprites.push_back(sprite);
     anchors.emplace_back(static_cast<float>(column), static_cast<float>(row + 1));
 }
 
-sf::Vector2f RenderAction::placeOnScreen(std::size_t sprite, sf::Vector2f origin) const
+void RenderAction::afterCells()
 {
-    return {(anchors[sprite].x - origin.x) * cellSize, (anchors[sprite].y - origin.y) * cellSize};
+    // Filed once, as the room is entered, rather than in its first frame.
+    grid.build(anchors);
+}
+
+void RenderAction::update(float dt)
+{
+    if (frameCount <= 1 || !(dt > 0.f))
+        return;
+    const float round = static_cast<float>(frameCount) * static_cast<float>(frameMilliseconds) / 1000.f;
+    frameClock += dt;
+    if (frameClock >= round)
+        frameClock = std::fmod(frameClock, round);
+    frame = std::min(static_cast<int>(frameClock * 1000.f / static_cast<float>(frameMilliseconds)), frameCount - 1);
+}
+
+sf::IntRect RenderAction::frameRect() const
+{
+    const sf::Vector2u size = texture.getSize();
+    const int width = static_cast<int>(size.x) / std::max(frameCount, 1);
+    return {frame * width, 0, width, static_cast<int>(size.y)};
+}
+
+sf::Vector2f RenderAction::placeOnScreen(std::size_t index) const
+{
+    if (!placed)
+        return {0.f, 0.f};
+    return {(anchors[index].x - camera.x) * cellSize, (anchors[index].y - camera.y) * cellSize};
 }
 
 void RenderAction::reposition()
 {
     if (!room)
         return;
-    const sf::Vector2f origin = room->cameraOrigin();
-    // A camera that stood still leaves every sprite where it was.
-    if (placed && origin == camera && grid.builtFor(sprites.size()))
-        return;
-    camera = origin;
+    camera = room->cameraOrigin();
     placed = true;
-    spritesShowingIn(placedArea, camera, showing);
-    for (const std::uint32_t sprite : showing)
-        sprites[sprite].setPosition(placeOnScreen(sprite, camera));
 }
 
-void RenderAction::spritesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
-                                    std::vector<std::uint32_t>& found) const
+void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
+                                     std::vector<std::uint32_t>& found) const
 {
     found.clear();
-    if (sprites.empty())
+    if (anchors.empty())
         return;
-    if (!grid.builtFor(sprites.size()))
+    if (!grid.builtFor(anchors.size()))
         grid.build(anchors);
-    // A sprite covers its anchor's column and, upwards, the picture's height:
+    // A picture covers its anchor's column and, upwards, the picture's height:
     // [x, x + w] by [y - h, y] in cells. One cell of slack on each side keeps
-    // rounding from ever dropping a sprite that shows.
-    const sf::Vector2u size = texture.getSize();
-    const float pictureWidth = static_cast<float>(size.x) * roomScale / cellSize;
-    const float pictureHeight = static_cast<float>(size.y) * roomScale / cellSize;
+    // rounding from ever dropping a picture that shows.
+    const sf::IntRect rect = frameRect();
+    const float pictureWidth = static_cast<float>(rect.width) * roomScale / cellSize;
+    const float pictureHeight = static_cast<float>(rect.height) * roomScale / cellSize;
     const float left = origin.x + area.left / cellSize;
     const float top = origin.y + area.top / cellSize;
     const float right = origin.x + (area.left + area.width) / cellSize;
@@ -116,64 +201,63 @@ void RenderAction::spritesShowingIn(const sf::FloatRect& area, sf::Vector2f orig
 void RenderAction::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
 {
     if (behind)
-        drawSprites(target, states);
+        drawPictures(target, states);
 }
 
 void RenderAction::drawFront(sf::RenderTarget& target, sf::RenderStates states) const
 {
     if (!behind)
-        drawSprites(target, states);
+        drawPictures(target, states);
 }
 
-// The sprites that show, as one batch of triangles: each sprite's corners are
+// The pictures that show, as one batch of triangles: each picture's corners are
 // transformed on this side exactly as the graphics library transforms a lone
-// sprite's, and split into the same two triangles, so the picture on screen is
+// sprite's (origin at the picture's bottom-left corner, the room's scale, placed
+// on screen), and split into the same two triangles, so the picture on screen is
 // the same to the pixel.
-void RenderAction::drawSprites(sf::RenderTarget& target, sf::RenderStates states) const
+void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates states) const
 {
     const sf::Vector2u size = texture.getSize();
-    if (sprites.empty() || size.x == 0 || size.y == 0)
+    if (anchors.empty() || size.x == 0 || size.y == 0)
         return;
+    const sf::IntRect rect = frameRect();
+    const float width = static_cast<float>(std::abs(rect.width));
+    const float height = static_cast<float>(std::abs(rect.height));
     sf::FloatRect area;
     const bool known = visibleArea(target, states.transform, area);
     if (!placed) {
-        // Before the first reposition() every sprite stands at (0, 0): all of them show, or none.
-        if (known && !sprites[0].getGlobalBounds().intersects(area))
+        // Before the first reposition() every picture stands at (0, 0): all of them show, or none.
+        if (known && !sf::FloatRect(0.f, -height * roomScale, width * roomScale, height * roomScale).intersects(area))
             return;
-        showing.resize(sprites.size());
+        showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
     } else if (known) {
-        spritesShowingIn(area, camera, showing);
+        picturesShowingIn(area, camera, showing);
     } else {
-        showing.resize(sprites.size());
+        showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
     }
     if (showing.empty())
         return;
 
+    const float left = static_cast<float>(rect.left);
+    const float right = left + static_cast<float>(rect.width);
+    const float top = static_cast<float>(rect.top);
+    const float bottom = top + static_cast<float>(rect.height);
+    const sf::Color colour = sf::Color::White;
     batch.clear();
     batch.reserve(showing.size() * 6);
     for (const std::uint32_t index : showing) {
-        const sf::Sprite& sprite = sprites[index];
         sf::Transformable place;
-        place.setOrigin(sprite.getOrigin());
-        place.setScale(sprite.getScale());
-        place.setRotation(sprite.getRotation());
-        place.setPosition(placed ? placeOnScreen(index, camera) : sf::Vector2f(0.f, 0.f));
+        place.setOrigin(0.f, static_cast<float>(size.y));
+        place.setScale(roomScale, roomScale);
+        place.setPosition(placeOnScreen(index));
         sf::Transform transform = states.transform;
         transform *= place.getTransform();
-
-        const sf::FloatRect bounds = sprite.getLocalBounds();
-        const sf::IntRect rect = sprite.getTextureRect();
-        const float left = static_cast<float>(rect.left);
-        const float right = left + static_cast<float>(rect.width);
-        const float top = static_cast<float>(rect.top);
-        const float bottom = top + static_cast<float>(rect.height);
-        const sf::Color colour = sprite.getColor();
         const sf::Vertex topLeft(transform.transformPoint(0.f, 0.f), colour, {left, top});
-        const sf::Vertex bottomLeft(transform.transformPoint(0.f, bounds.height), colour, {left, bottom});
-        const sf::Vertex topRight(transform.transformPoint(bounds.width, 0.f), colour, {right, top});
-        const sf::Vertex bottomRight(transform.transformPoint(bounds.width, bounds.height), colour, {right, bottom});
+        const sf::Vertex bottomLeft(transform.transformPoint(0.f, height), colour, {left, bottom});
+        const sf::Vertex topRight(transform.transformPoint(width, 0.f), colour, {right, top});
+        const sf::Vertex bottomRight(transform.transformPoint(width, height), colour, {right, bottom});
         // The two triangles of a sprite's strip, in the strip's own order.
         batch.insert(batch.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
     }
@@ -181,7 +265,7 @@ void RenderAction::drawSprites(sf::RenderTarget& target, sf::RenderStates states
     target.draw(batch.data(), batch.size(), sf::Triangles, batchStates);
 }
 
-void RenderAction::SpriteGrid::build(const std::vector<sf::Vector2f>& anchors)
+void RenderAction::AnchorGrid::build(const std::vector<sf::Vector2f>& anchors)
 {
     built = true;
     count = anchors.size();
@@ -215,7 +299,7 @@ void RenderAction::SpriteGrid::build(const std::vector<sf::Vector2f>& anchors)
         const int row = blockOf(cellOf(anchor.y), blockSize) - firstBlockRow;
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(blockColumns) + static_cast<std::size_t>(column);
     };
-    // Counting sort: each block's sprites stay in sprite order.
+    // Counting sort: each block's anchors stay in cell order.
     blockStart.assign(static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockRows) + 1, 0);
     for (const sf::Vector2f& anchor : anchors)
         ++blockStart[blockNumber(anchor) + 1];
@@ -226,7 +310,7 @@ void RenderAction::SpriteGrid::build(const std::vector<sf::Vector2f>& anchors)
         members[next[blockNumber(anchors[i])]++] = static_cast<std::uint32_t>(i);
 }
 
-void RenderAction::SpriteGrid::find(int firstColumn, int lastColumn, int firstRow, int lastRow,
+void RenderAction::AnchorGrid::find(int firstColumn, int lastColumn, int firstRow, int lastRow,
                                     std::vector<std::uint32_t>& found) const
 {
     found.clear();
@@ -243,6 +327,6 @@ void RenderAction::SpriteGrid::find(int firstColumn, int lastColumn, int firstRo
             found.insert(found.end(), members.begin() + blockStart[block], members.begin() + blockStart[block + 1]);
         }
     }
-    // Blocks were visited row by row: put the sprites back in the order they are drawn in.
+    // Blocks were visited row by row: put the anchors back in the order they are drawn in.
     std::sort(found.begin(), found.end());
 }

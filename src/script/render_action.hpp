@@ -1,49 +1,67 @@
 #pragma once
 #include "script/action.hpp"
 
-#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A picture from the room folder standing on each cell that carries the
 // action ('i'): its bottom-left corner on the cell's bottom-left corner, drawn
 // at the room's scale, so a tall picture reaches over the cells above. Line 2
 // beginning with 'b' draws it behind the player, anything else in front.
+// An optional line 3, "frames <count> <milliseconds>", makes the picture a
+// horizontal strip of <count> equal frames shown in turn, each for
+// <milliseconds>; every cell shows the same frame at the same time.
 //
 // A frame costs what the view shows, whatever the size of the room: the
-// sprites are filed in a grid of blocks of cells, reposition() places only
-// those around the view, and drawing takes only those that reach into the
-// target's visible area and draws them in one batch, in sprite order, exactly
-// as the sprites one by one would be drawn.
+// action keeps only each cell's anchor, filed in a grid of blocks of cells,
+// and drawing builds the corners of just the pictures that reach into the
+// target's visible area and draws them in one batch, in cell order, exactly as
+// one sprite per cell would be drawn.
 class RenderAction final : public Action {
 public:
     explicit RenderAction(std::vector<std::string> recordLines);
 
     void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawBack(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void update(float dt) override;
     // The picture is loaded at the first cell, so a code no cell carries loads nothing.
     void addCell(int column, int row) override;
-    // Follows the room's camera. The sprites around the view take their places
-    // on screen; those far outside it keep their old ones, as nobody sees them.
+    void afterCells() override;
+    // Follows the room's camera.
     void reposition() override;
 
+    // Reads a line 3 "frames <count> <milliseconds>": true when it is one and
+    // can be shown (count 1..4096, 1..3600000 ms); false with `problem` saying
+    // what is wrong, or with `problem` empty when the line speaks of no frames.
+    static bool readFramesLine(const std::string& line, int& count, int& milliseconds, std::string& problem);
+
+    // The part of the picture shown now: the whole picture, or the current frame of a strip.
+    sf::IntRect frameRect() const;
+    // Where the picture of cell `index` stands on screen for the latest camera (design units).
+    sf::Vector2f placeOnScreen(std::size_t index) const;
+
     sf::Texture texture;
-    std::vector<sf::Sprite> sprites;
-    std::vector<sf::Vector2f> anchors;  // per sprite: the bottom-left corner of its cell, in cells
+    std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
     bool loaded = false;
     bool behind = false;
+    // The strip's frames and how long each shows; 1 frame for a still picture.
+    int frameCount = 1;
+    int frameMilliseconds = 0;
+    int frame = 0;   // the frame shown now
 
 private:
-    // The sprites filed by the block of cells they stand on, so that those in a
+    // The anchors filed by the block of cells they stand on, so that those in a
     // rectangle of cells are found without looking at the others.
-    class SpriteGrid {
+    class AnchorGrid {
     public:
         void build(const std::vector<sf::Vector2f>& anchors);
-        bool builtFor(std::size_t spriteCount) const { return built && count == spriteCount; }
-        // The sprites whose anchor lies in the given cell ranges (inclusive), in sprite order.
+        bool builtFor(std::size_t anchorCount) const { return built && count == anchorCount; }
+        // The anchors that lie in the given cell ranges (inclusive), in cell order.
         void find(int firstColumn, int lastColumn, int firstRow, int lastRow, std::vector<std::uint32_t>& found) const;
 
     private:
@@ -54,19 +72,21 @@ private:
         int firstBlockRow = 0;
         int blockColumns = 0;
         int blockRows = 0;
-        std::vector<std::uint32_t> blockStart;  // per block: where its sprites start in `members`
-        std::vector<std::uint32_t> members;     // sprite numbers, block after block, each block in sprite order
+        std::vector<std::uint32_t> blockStart;  // per block: where its anchors start in `members`
+        std::vector<std::uint32_t> members;     // anchor numbers, block after block, each block in cell order
     };
 
-    // The sprites that reach into the rectangle of the scene (design units),
-    // with the camera at `origin`, in sprite order.
-    void spritesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
-    sf::Vector2f placeOnScreen(std::size_t sprite, sf::Vector2f origin) const;
-    void drawSprites(sf::RenderTarget& target, sf::RenderStates states) const;
+    void readFrames();
+    // The pictures that reach into the rectangle of the scene (design units),
+    // with the camera at `origin`, in cell order.
+    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    void drawPictures(sf::RenderTarget& target, sf::RenderStates states) const;
 
+    std::string framesProblem;   // what is wrong with line 3, reported with the picture's path
+    float frameClock = 0.f;  // seconds into the current round of the strip
     sf::Vector2f camera;     // the camera origin of the latest reposition()
-    bool placed = false;     // false until the first reposition(): every sprite still stands at (0, 0)
-    mutable SpriteGrid grid;                     // built on first use, after the cells are known
+    bool placed = false;     // false until the first reposition(): every picture still stands at (0, 0)
+    mutable AnchorGrid grid;                     // built on first use, after the cells are known
     mutable std::vector<std::uint32_t> showing;  // scratch of a frame, kept to spare allocations
     mutable std::vector<sf::Vertex> batch;
 };

@@ -6,9 +6,12 @@
 #include "script/action_reader.hpp"
 #include "world/room_ids.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -119,7 +122,26 @@ void Room::becomeSolid()
 
 void Room::loadPicture()
 {
-    AssetFiles::loadTexture(picture, folder + "image.png");
+    // Read through an image first, to know whether it fits a texture and
+    // whether it has a see-through pixel.
+    const std::string path = AssetFiles::resolve(folder + "image.png");
+    sf::Image image;
+    if (image.loadFromFile(path)) {
+        const sf::Vector2u size = image.getSize();
+        const unsigned largest = sf::Texture::getMaximumSize();
+        if (size.x > largest || size.y > largest) {
+            DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
+                                            " pixels, larger than the " + text(largest) + " x " + text(largest) +
+                                            " this graphics card can show; the room is drawn without it");
+        } else if (picture.loadFromImage(image)) {
+            const sf::Uint8* pixels = image.getPixelsPtr();
+            const std::size_t count = static_cast<std::size_t>(size.x) * size.y;
+            sf::Uint8 lowestAlpha = 255;
+            for (std::size_t i = 0; i < count; ++i)
+                lowestAlpha &= pixels[i * 4 + 3];
+            pictureOpaque = count > 0 && lowestAlpha == 255;
+        }
+    }
     pictureSprite.setTexture(picture);
     pictureSprite.setScale(4.f, 4.f);
     pictureSprite.setPosition(0.f, 0.f);
@@ -346,22 +368,30 @@ int Room::readCells(FormatReader& reader)
 {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     cells.assign(count, 0);
+    // The codes are read a block at a time and kept in 16 bits, as no code goes above 65535.
+    int block[4096];
+    int highest = 0;
     for (std::size_t i = 0; i < count;) {
         std::size_t done = 0;
-        const FormatReader::Stop stop = reader.readInts(cells.data() + i, count - i, done, 0, maxCellCode);
+        const std::size_t wanted = std::min(count - i, std::size(block));
+        const FormatReader::Stop stop = reader.readInts(block, wanted, done, 0, maxCellCode);
+        if (stop == FormatReader::Stop::OutOfRange) {
+            reader.report("cell code " + text(block[done - 1]) + " is outside 0.." + text(maxCellCode) +
+                          "; the cell gets code 0");
+            block[done - 1] = 0;
+        }
+        for (std::size_t k = 0; k < done; ++k) {
+            cells[i + k] = static_cast<CellCode>(block[k]);
+            highest = std::max(highest, block[k]);
+        }
         i += done;
         if (stop == FormatReader::Stop::Failed) {
             reader.report("the grid ends or holds something that is not a number after " + text(i) + " of " +
                           text(count) + " cell codes; the other cells get code 0");
             break;
         }
-        if (stop == FormatReader::Stop::OutOfRange) {
-            reader.report("cell code " + text(cells[i - 1]) + " is outside 0.." + text(maxCellCode) +
-                          "; the cell gets code 0");
-            cells[i - 1] = 0;
-        }
     }
-    return cells.empty() ? 0 : std::max(0, *std::max_element(cells.begin(), cells.end()));
+    return highest;
 }
 
 void Room::readCellTypes(FormatReader& reader, int highestCode)
@@ -479,12 +509,12 @@ void Room::prepareActions(Player* player)
         action.setPlayer(player);
     });
     forEachAction([](Action& action) { action.beforeCells(); });
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int column = static_cast<int>(i % static_cast<std::size_t>(width));
-        const int row = static_cast<int>(i / static_cast<std::size_t>(width));
-        for (const std::unique_ptr<Action>& action : cellTypes[static_cast<std::size_t>(cells[i])].actions)
-            action->addCell(column, row);
-    }
+    // Row by row: most cells carry no action, and a large room has millions of them.
+    const CellCode* cell = cells.data();
+    for (int row = 0; row < height && !cells.empty(); ++row)
+        for (int column = 0; column < width; ++column, ++cell)
+            for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
+                action->addCell(column, row);
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });
 }
@@ -494,9 +524,31 @@ sf::Vector2f Room::cameraOrigin() const
     return {viewOrigin(focusX, width, halfViewWidth, viewWidth), viewOrigin(focusY, height, halfViewHeight, viewHeight)};
 }
 
+bool Room::pictureCovers(const sf::RenderTarget& target, const sf::Transform& transform) const
+{
+    if (!pictureOpaque)
+        return false;
+    // The target's visible area, brought back into the scene's units: the four
+    // corners of what the view shows must all lie on the picture.
+    const sf::Transform toScene = transform.getInverse() * target.getView().getInverseTransform();
+    const sf::FloatRect bounds = pictureSprite.getGlobalBounds();
+    const sf::Vector2f corners[4] = {toScene.transformPoint(-1.f, -1.f), toScene.transformPoint(1.f, -1.f),
+                                     toScene.transformPoint(-1.f, 1.f), toScene.transformPoint(1.f, 1.f)};
+    for (const sf::Vector2f& corner : corners)
+        if (!(corner.x >= bounds.left && corner.x <= bounds.left + bounds.width && corner.y >= bounds.top &&
+              corner.y <= bounds.top + bounds.height))
+            return false;
+    return true;
+}
+
 void Room::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(pictureSprite, states);
+    // An opaque picture replaces what lies beneath it: the same pixels as
+    // blending, for less work.
+    sf::RenderStates pictureStates = states;
+    if (pictureOpaque)
+        pictureStates.blendMode = sf::BlendNone;
+    target.draw(pictureSprite, pictureStates);
     forEachAction([&target, &states](const Action& action) { action.drawBack(target, states); });
 }
 

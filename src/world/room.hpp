@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ public:
                 visit(static_cast<const Action&>(*action));
     }
 
+    // Does the room picture, drawn with `transform`, cover all that `target`
+    // shows with pixels that hide everything beneath? Then nothing needs to be
+    // cleared or drawn under it.
+    bool pictureCovers(const sf::RenderTarget& target, const sf::Transform& transform) const;
+
     // The shape of cell (column, row); outside the grid a cell is solid.
     int shapeAt(int column, int row) const;
 
@@ -77,10 +83,13 @@ public:
     std::string id;
     int width = 0;
     int height = 0;
-    std::vector<int> cells;
+    // A cell's code: codes stop at 65535, so a large room's grid takes two bytes a cell.
+    using CellCode = std::uint16_t;
+    std::vector<CellCode> cells;
     std::vector<CellType> cellTypes;
     sf::Texture picture;
     sf::Sprite pictureSprite;
+    bool pictureOpaque = false;   // every pixel of the picture hides what lies beneath it
     float focusX = 0.f;
     float focusY = 0.f;
 

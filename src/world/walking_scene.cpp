@@ -71,6 +71,11 @@ void WalkingScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
     room->drawFront(target, states);
 }
 
+bool WalkingScene::coversWindow(const sf::RenderTarget& target) const
+{
+    return room->pictureCovers(target, transform);
+}
+
 void WalkingScene::update(float dt)
 {
     // The interaction hint shows only while an action asks for it again this frame.

@@ -28,6 +28,7 @@ public:
     void onReturn() override;
     void onKeyPressed(sf::Keyboard::Key key) override;
     void onFocusLost() override;
+    bool coversWindow(const sf::RenderTarget& target) const override;
 
     Room& currentRoom() { return *room; }
     Player& currentPlayer() { return *player; }

@@ -42,6 +42,10 @@ CASES = {
         ("warning", "rooms/cellar/format.txt", 9, 1, "the arrival point (1.5, 1.8) of this passage")],
     "passage_unusable": [
         ("warning", "rooms/cellar/format.txt", 9, 1, "the player can never stand on this passage's cells (shape 5)")],
+    "picture_frames_uneven": [
+        ("error", "rooms/cellar/format.txt", 11, 1, "'barrel.png' is 16 pixels wide, which does not divide into 3 equal")],
+    "picture_frames_malformed": [
+        ("error", "rooms/cellar/format.txt", 11, 1, "is not \"frames <count> <milliseconds>\"")],
     "picture_missing": [
         ("error", "rooms/cellar/format.txt", 9, 1, "picture 'barrel.png' is not in the room folder")],
     "interaction_walkable": [

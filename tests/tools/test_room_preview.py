@@ -3,8 +3,10 @@
 Run: QP_BUILD_DIR=build/release python3 -m unittest discover -s tests/tools
 """
 import os
+import struct
 import tempfile
 import unittest
+import zlib
 
 from tool_rig import FixtureFolder, png_pixels, run_tool, tool
 
@@ -15,6 +17,19 @@ LAMP = (200, 120, 60, 255)     # the colour of the fixture's other pictures
 
 def preview(*args):
     return run_tool([tool("room_preview")] + list(args), display=True)
+
+
+def strip_png(colours, frame_width, height):
+    """A horizontal strip of frames, each of one colour."""
+    row = b"\x00" + b"".join(bytes(colour) * frame_width for colour in colours)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", frame_width * len(colours), height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * height)) +
+            chunk(b"IEND", b""))
 
 
 def centre_of_cell(rows, column, row):
@@ -46,6 +61,23 @@ class RoomPreviewTest(unittest.TestCase):
         # The lamp stands on cell (3, 2) only while lamp_on selects the branch's picture.
         self.assertEqual(centre_of_cell(lit, 3, 2), LAMP)
         self.assertEqual(centre_of_cell(lit, 2, 2), FLOOR)
+
+    def test_an_animated_picture_is_drawn_at_its_first_frame(self):
+        with FixtureFolder("clean") as files:
+            room = os.path.join(files, "rooms", "library")
+            # The lamp as a strip of two frames: the first in the lamp's colour, the second in another.
+            with open(os.path.join(room, "lamp.png"), "wb") as out:
+                out.write(strip_png([LAMP, (20, 200, 220, 255)], 16, 16))
+            with open(os.path.join(room, "format.txt")) as source:
+                text = source.read()
+            self.assertIn("2 i the lamp\nlamp.png\nfront\n", text)
+            with open(os.path.join(room, "format.txt"), "w") as out:
+                out.write(text.replace("2 i the lamp\nlamp.png\nfront\n",
+                                       "3 i the lamp\nlamp.png\nfront\nframes 2 200\n"))
+            (_, _, lit), _ = self.draw(files, "lit.png", "--set", "lamp_on=1")
+        # Frame 0 alone stands on cell (3, 2): one cell wide, not the whole strip's two.
+        self.assertEqual(centre_of_cell(lit, 3, 2), LAMP)
+        self.assertEqual(centre_of_cell(lit, 4, 2), FLOOR)
 
     def test_overlay_marks_solid_parts_action_cells_and_passages(self):
         with FixtureFolder("clean") as files:

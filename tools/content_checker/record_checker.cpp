@@ -3,6 +3,11 @@
 #include "script_checker.hpp"
 #include "world/room_ids.hpp"
 
+#include "script/render_action.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+
 #include <string>
 
 namespace {
@@ -24,7 +29,7 @@ std::pair<std::size_t, const char*> linesNeeded(char type)
 {
     switch (type) {
     case 'b': return {1, "the condition"};
-    case 'i': return {2, "the picture file and front/back"};
+    case 'i': return {2, "the picture file and front/back; an optional third: frames <count> <milliseconds>"};
     case 't': return {2, "the target room and the exit direction"};
     case 'v': return {2, "the variable and the change"};
     case 'g': return {1, "the item id"};
@@ -160,9 +165,28 @@ void ScriptChecker::checkPicture(const std::vector<const TextLine*>& lines, cons
         return;
     }
     const std::string folder = index.roomFolder(place.room->id);
-    if (!fileExists(folder + picture.text))
+    const bool exists = fileExists(folder + picture.text);
+    if (!exists)
         report.error(picture.at(), "picture '" + picture.text + "' is not in the room folder " + folder +
                                        didYouMean(picture.text, fileNamesEndingWith(folder, "")));
+    // Line 3, "frames <count> <milliseconds>": a strip of equal frames shown in turn.
+    int frames = 0;
+    int milliseconds = 0;
+    std::string problem;
+    if (lines.size() < 3 || !RenderAction::readFramesLine(lines[2]->text, frames, milliseconds, problem)) {
+        if (!problem.empty())
+            report.error(lines[2]->at(), problem + "; the game shows the picture whole and still");
+        return;
+    }
+    sf::Image strip;
+    std::streambuf* const errors = sf::err().rdbuf(nullptr);
+    const bool loaded = exists && strip.loadFromFile(folder + picture.text);
+    sf::err().rdbuf(errors);
+    sf::err().clear();
+    if (loaded && strip.getSize().x % static_cast<unsigned>(frames) != 0)
+        report.error(lines[2]->at(), "picture '" + picture.text + "' is " + std::to_string(strip.getSize().x) +
+                                         " pixels wide, which does not divide into " + std::to_string(frames) +
+                                         " equal frames; the game shows it whole and still");
 }
 
 void ScriptChecker::checkPassage(const std::vector<const TextLine*>& lines, const ScriptPlace& place)

@@ -3,7 +3,9 @@
 #include "core/asset_files.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -265,6 +267,17 @@ private:
             return;
         }
         const sf::Vector2u size = image.getSize();
+        // The game shows the room picture as one texture: the graphics card's
+        // largest, asked of it when there is a display, else the common 16384.
+        const bool display = std::getenv("DISPLAY") != nullptr;
+        const unsigned largest = display ? sf::Texture::getMaximumSize() : 16384u;
+        if (size.x > largest || size.y > largest)
+            report.error({file.path, 0, 0, ""}, "the room picture " + path + " is " + std::to_string(size.x) + " x " +
+                                                    std::to_string(size.y) + " pixels, larger than the " +
+                                                    std::to_string(largest) + " x " + std::to_string(largest) +
+                                                    (display ? " this graphics card can show"
+                                                             : " most graphics cards can show") +
+                                                    ": the game draws the room without it");
         const unsigned wantedWidth = static_cast<unsigned>(width * pixelsPerCell);
         const unsigned wantedHeight = static_cast<unsigned>(height * pixelsPerCell);
         if (size.x != wantedWidth || size.y != wantedHeight)

@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,17 +39,29 @@ TEST(RenderAction, StandsThePictureOnItsCellAtTheRoomScale)
     PreparedRoom world(roomWithPicture("front"));
     auto& statue = world.action<RenderAction>(1);
     EXPECT_TRUE(statue.loaded);
-    ASSERT_EQ(statue.sprites.size(), 1u);
+    ASSERT_EQ(statue.anchors.size(), 1u);
     EXPECT_EQ(statue.anchors[0], sf::Vector2f(3.f, 6.f));
     statue.reposition();
-    const sf::FloatRect bounds = statue.sprites[0].getGlobalBounds();
-    EXPECT_EQ(bounds, sf::FloatRect(192.f, 256.f, 64.f, 128.f)) << "covering cells (3, 4) and (3, 5)";
+    EXPECT_EQ(statue.placeOnScreen(0), sf::Vector2f(192.f, 384.f));
+    // Covering cells (3, 4) and (3, 5): design units 192..256 by 256..384.
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(800, 600));
+    target.clear(sf::Color::Black);
+    statue.drawFront(target, {});
+    target.display();
+    const sf::Image shown = target.getTexture().copyToImage();
+    EXPECT_EQ(shown.getPixel(192, 256), sf::Color::Green);
+    EXPECT_EQ(shown.getPixel(255, 383), sf::Color::Green);
+    EXPECT_EQ(shown.getPixel(191, 300), sf::Color::Black);
+    EXPECT_EQ(shown.getPixel(256, 300), sf::Color::Black);
+    EXPECT_EQ(shown.getPixel(200, 255), sf::Color::Black);
+    EXPECT_EQ(shown.getPixel(200, 384), sf::Color::Black);
 
     world.room->focusX = 10.f;   // the camera follows the player
     world.room->focusY = 7.f;
     statue.reposition();
     const sf::Vector2f origin = world.room->cameraOrigin();
-    EXPECT_EQ(statue.sprites[0].getPosition(), sf::Vector2f((3.f - origin.x) * 64.f, (6.f - origin.y) * 64.f));
+    EXPECT_EQ(statue.placeOnScreen(0), sf::Vector2f((3.f - origin.x) * 64.f, (6.f - origin.y) * 64.f));
 }
 
 TEST(RenderAction, LineTwoChoosesTheLayer)
@@ -92,7 +105,7 @@ TEST(RenderAction, OnePictureServesEveryCellAndACodeWithoutCellsLoadsNothing)
     EXPECT_EQ(lamps.texture.getSize(), sf::Vector2u(16, 16));
     auto& unused = world.action<RenderAction>(2);
     EXPECT_FALSE(unused.loaded);
-    EXPECT_TRUE(unused.sprites.empty());
+    EXPECT_TRUE(unused.anchors.empty());
     EXPECT_EQ(unused.texture.getSize(), sf::Vector2u(0, 0));
 }
 
@@ -104,7 +117,16 @@ TEST(RenderAction, AMissingPictureDrawsNothingAndPlayGoesOn)
     EXPECT_TRUE(statue.loaded) << "the load is not retried";
     EXPECT_EQ(statue.texture.getSize(), sf::Vector2u(0, 0));
     statue.reposition();
-    EXPECT_EQ(statue.sprites[0].getGlobalBounds().width, 0.f);
+    statue.update(0.5f);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(800, 600));
+    target.clear(sf::Color::Blue);
+    statue.drawFront(target, {});
+    target.display();
+    sf::Image blue;
+    blue.create(800, 600, sf::Color::Blue);
+    const sf::Image shown = target.getTexture().copyToImage();
+    EXPECT_EQ(std::memcmp(shown.getPixelsPtr(), blue.getPixelsPtr(), 800 * 600 * 4), 0);
 }
 
 // A picture two cells tall with a pattern and see-through parts, so that
@@ -122,15 +144,18 @@ void writePatternPicture(const TempGameDir& dir, const std::string& file)
     ASSERT_TRUE(picture.saveToFile((dir.path() / "Files" / "rooms" / "here" / file).string()));
 }
 
-// What the sprites drawn one by one show, each placed as its anchor and the camera say.
+// What one sprite per cell, drawn one by one, shows: each sprite placed as its
+// anchor and the camera say (the way the room drew its pictures before the batch).
 sf::Image drawnOneByOne(const RenderAction& pictures, sf::Vector2f origin, bool placed, sf::Vector2u size,
                         const sf::Transform& transform)
 {
     sf::RenderTexture target;
     target.create(size.x, size.y);
     target.clear(sf::Color(40, 40, 40));
-    for (std::size_t i = 0; i < pictures.sprites.size(); ++i) {
-        sf::Sprite sprite = pictures.sprites[i];
+    for (std::size_t i = 0; i < pictures.anchors.size(); ++i) {
+        sf::Sprite sprite(pictures.texture, pictures.frameRect());
+        sprite.setScale(4.f, 4.f);
+        sprite.setOrigin(0.f, static_cast<float>(pictures.texture.getSize().y));
         sprite.setPosition(placed ? sf::Vector2f((pictures.anchors[i].x - origin.x) * 64.f,
                                                  (pictures.anchors[i].y - origin.y) * 64.f)
                                   : sf::Vector2f(0.f, 0.f));
@@ -208,6 +233,90 @@ TEST(RenderAction, BeforeTheFirstRepositionEveryPictureStandsAtTheTopLeftCorner)
     EXPECT_TRUE(samePixels(batched, drawnOneByOne(statues, {}, false, tall, fit)));
     EXPECT_TRUE(samePixels(drawnByTheAction(statues, {800, 600}, {}),
                            drawnOneByOne(statues, {}, false, {800, 600}, {})));
+}
+
+// A strip of four frames, 8 pixels wide each, every frame its own colour with a
+// see-through corner.
+void writeStrip(const TempGameDir& dir, const std::string& file, unsigned frames, unsigned frameWidth)
+{
+    sf::Image strip;
+    strip.create(frames * frameWidth, 16);
+    for (unsigned x = 0; x < frames * frameWidth; ++x)
+        for (unsigned y = 0; y < 16; ++y) {
+            const unsigned frame = x / frameWidth;
+            strip.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(60 * frame + 10), static_cast<sf::Uint8>(x * 5),
+                                           static_cast<sf::Uint8>(y * 9), x % frameWidth + y < 3 ? 0 : 255));
+        }
+    std::filesystem::create_directories(dir.path() / "Files" / "rooms" / "here");
+    ASSERT_TRUE(strip.saveToFile((dir.path() / "Files" / "rooms" / "here" / file).string()));
+}
+
+// Line 3 "frames <count> <milliseconds>": the picture is a strip of frames shown
+// in turn; each frame is drawn as a sprite showing just that part would be.
+TEST(RenderAction, AStripOfFramesShowsEachFrameInTurn)
+{
+    TempGameDir dir(false);
+    writeStrip(dir, "flame.png", 4, 8);
+    std::map<std::pair<int, int>, int> codes = {{{2, 3}, 1}, {{3, 3}, 1}, {{7, 5}, 1}};
+    PreparedRoom world(gridText(12, 9, codes, "0 0 0\n1 0 1\n3 i\nflame.png\nfront\nframes 4 100\n"));
+    auto& flames = world.action<RenderAction>(1);
+    EXPECT_EQ(flames.frameCount, 4);
+    EXPECT_EQ(flames.frameMilliseconds, 100);
+    flames.reposition();
+    struct Step {
+        float dt;
+        int frame;
+    };
+    // 0.25 s is the third frame, a whole round (0.4 s) later the same one, and so on.
+    const Step steps[] = {{0.f, 0}, {0.05f, 0}, {0.06f, 1}, {0.14f, 2}, {0.4f, 2}, {0.1f, 3}, {0.1f, 0}, {0.f, 0}};
+    sf::Image previous;
+    for (const Step& step : steps) {
+        flames.update(step.dt);
+        EXPECT_EQ(flames.frame, step.frame);
+        EXPECT_EQ(flames.frameRect(), sf::IntRect(8 * step.frame, 0, 8, 16));
+        const sf::Image batched = drawnByTheAction(flames, {800, 600}, {});
+        EXPECT_TRUE(samePixels(batched, drawnOneByOne(flames, world.room->cameraOrigin(), true, {800, 600}, {})))
+            << "frame " << step.frame;
+        // The frame's own colour shows on the cell (2, 3): its picture covers 128..160 by 192..256.
+        EXPECT_EQ(batched.getPixel(150, 240).r, 60 * step.frame + 10) << "frame " << step.frame;
+    }
+}
+
+TEST(RenderAction, AFramesLineThatCannotBeShownIsReportedAndThePictureStaysWholeAndStill)
+{
+    TempGameDir dir(false);
+    writeStrip(dir, "flame.png", 4, 8);
+    struct Case {
+        std::string line;
+        std::string report;   // empty: nothing to report
+        int frameCount;
+    };
+    const Case cases[] = {
+        {"frames 4 100", "", 4},
+        {"  frames\t2 250 ", "", 2},
+        {"frames 3 100", "32 pixels wide, which does not divide into 3 equal frames", 1},
+        {"frames 0 100", "frame count 0 is outside 1..4096", 1},
+        {"frames 2 0", "frame time 0 ms is outside 1..3600000", 1},
+        {"frames 2", "is not \"frames <count> <milliseconds>\"", 1},
+        {"frames two 100", "is not \"frames <count> <milliseconds>\"", 1},
+        {"frames 2 100 more", "is not \"frames <count> <milliseconds>\"", 1},
+        {"a note for the painter", "", 1},
+    };
+    for (const Case& c : cases) {
+        CapturedStream errors(std::cerr);
+        PreparedRoom world(gridText(4, 4, {{{1, 1}, 1}}, "0 0 0\n1 0 1\n3 i\nflame.png\nback\n" + c.line + "\n"));
+        auto& flames = world.action<RenderAction>(1);
+        EXPECT_EQ(flames.frameCount, c.frameCount) << c.line;
+        const std::string report = errors.text();
+        if (c.report.empty()) {
+            EXPECT_EQ(report, "") << c.line;
+        } else {
+            EXPECT_NE(report.find("flame.png"), std::string::npos) << c.line << ": " << report;
+            EXPECT_NE(report.find(c.report), std::string::npos) << c.line << ": " << report;
+        }
+        flames.update(1.f);
+        EXPECT_EQ(flames.frameRect().width, 32 / c.frameCount) << c.line;
+    }
 }
 
 } // namespace

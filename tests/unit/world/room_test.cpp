@@ -164,7 +164,7 @@ TEST(RoomFormat, ReadsSizeGridAndRecordsInAnyOrder)
     EXPECT_EQ(room->folder, "files/rooms/hall/");
     EXPECT_EQ(room->height, 2);
     EXPECT_EQ(room->width, 3);
-    EXPECT_EQ(room->cells, (std::vector<int>{0, 2, 2, 1, 0, 2}));
+    EXPECT_EQ(room->cells, (std::vector<Room::CellCode>{0, 2, 2, 1, 0, 2}));
     EXPECT_EQ(shapesOf(*room), (std::vector<int>{0, 1, 5}));
     EXPECT_FLOAT_EQ(room->focusX, 0.f);
     EXPECT_FLOAT_EQ(room->focusY, 0.f);
@@ -287,7 +287,7 @@ TEST(RoomFormat, TheGridTakesNumbersExactlyAsFormattedInputDoes)
         CapturedStream errors(std::cerr);
         // A grid whose reading fails is the whole text: nothing can follow it.
         std::unique_ptr<Room> room = roomFromText("1 3\n" + grid + (failed ? "" : "\n" + records));
-        EXPECT_EQ(room->cells, expected) << '"' << grid << '"';
+        EXPECT_EQ(room->cells, std::vector<Room::CellCode>(expected.begin(), expected.end())) << '"' << grid << '"';
         const std::string report = errors.text();
         EXPECT_EQ(report.find("the grid ends or holds something that is not a number") != std::string::npos, failed)
             << '"' << grid << "\": " << report;
@@ -307,7 +307,7 @@ TEST(RoomFormat, AFileFullOfFaultsReportsTheFirstFewAndCountsTheRest)
     const std::string report = errors.text();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report;
     EXPECT_NE(report.find("room.txt: 12 more problems"), std::string::npos) << report;
-    EXPECT_EQ(room->cells, std::vector<int>(20, 0));
+    EXPECT_EQ(room->cells, std::vector<Room::CellCode>(20, 0));
 }
 
 TEST(RoomFormat, AnUnreadableRoomIsOneSolidCellThatStillRuns)

@@ -1,0 +1,90 @@
+#include "save/png_writer.hpp"
+
+#include "support/test_environment.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    return a.getSize() == b.getSize() &&
+           std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(a.getSize().x) * a.getSize().y * 4) == 0;
+}
+
+sf::Image paint(unsigned width, unsigned height, const std::function<sf::Color(unsigned, unsigned)>& colour)
+{
+    sf::Image image;
+    image.create(width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            image.setPixel(x, y, colour(x, y));
+    return image;
+}
+
+std::string firstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// Whatever the picture, the file reads back (through the graphics library's own
+// reader, as the save screen reads it) to exactly the pixels given, like the
+// file the graphics library itself writes.
+TEST(PngWriter, WritesAPngThatReadsBackToTheSamePixels)
+{
+    TempGameDir dir(false);
+    struct Case {
+        const char* what;
+        sf::Image picture;
+    };
+    const Case cases[] = {
+        {"an opaque thumbnail with noise",
+         paint(800, 600, [](unsigned x, unsigned y) {
+             return sf::Color(static_cast<sf::Uint8>(x * 31 + y), static_cast<sf::Uint8>(y * 17 ^ x),
+                              static_cast<sf::Uint8>((x * y) >> 3));
+         })},
+        {"see-through pixels keep their alpha",
+         paint(37, 11, [](unsigned x, unsigned y) {
+             return sf::Color(static_cast<sf::Uint8>(x * 7), 200, static_cast<sf::Uint8>(y * 20),
+                              static_cast<sf::Uint8>((x + y) % 3 == 0 ? 0 : 90 + x));
+         })},
+        {"one pixel", paint(1, 1, [](unsigned, unsigned) { return sf::Color(1, 2, 3); })},
+        {"one see-through pixel among opaque ones",
+         paint(5, 3, [](unsigned x, unsigned y) { return sf::Color(9, 8, 7, x == 4 && y == 2 ? 254 : 255); })},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir.path() / "written.png").string();
+        ASSERT_TRUE(PngWriter::write(c.picture, path)) << c.what;
+        EXPECT_EQ(firstBytes(path, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << c.what;
+        sf::Image read;
+        ASSERT_TRUE(read.loadFromFile(path)) << c.what;
+        EXPECT_TRUE(samePixels(read, c.picture)) << c.what;
+
+        const std::string theirs = (dir.path() / "theirs.png").string();
+        ASSERT_TRUE(c.picture.saveToFile(theirs));
+        sf::Image readTheirs;
+        ASSERT_TRUE(readTheirs.loadFromFile(theirs));
+        EXPECT_TRUE(samePixels(read, readTheirs)) << c.what;
+    }
+}
+
+TEST(PngWriter, RefusesWhatCannotBeWritten)
+{
+    TempGameDir dir(false);
+    const sf::Image empty;
+    EXPECT_FALSE(PngWriter::write(empty, (dir.path() / "empty.png").string()));
+    const sf::Image picture = paint(4, 4, [](unsigned, unsigned) { return sf::Color::Red; });
+    EXPECT_FALSE(PngWriter::write(picture, (dir.path() / "no_such_folder" / "x.png").string()));
+    EXPECT_FALSE(PngWriter::write(picture, "/dev/full"));
+}
+
+} // namespace
