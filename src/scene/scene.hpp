@@ -25,6 +25,8 @@ public:
     virtual void onTextEntered(std::uint32_t) {}
     virtual void onResize(unsigned width, unsigned height) = 0;
     virtual void onFocusLost() {}
+    // True while typed letters are text (a name being entered), so M does not mute.
+    virtual bool takesTypedText() const { return false; }
 
     Scene* nextScene = nullptr;   // handed to the Game when placed
     bool finished = false;

@@ -1,5 +1,6 @@
 #include "world/walking_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -20,6 +21,7 @@ WalkingScene::WalkingScene(const std::string& roomId)
     room = std::make_unique<Room>(roomId);
     player = std::make_unique<Player>(*room);
     room->prepareActions(player.get());
+    SoundBoard::enterRoom(roomId);
 }
 
 WalkingScene::~WalkingScene()
@@ -71,6 +73,7 @@ void WalkingScene::openInventory()
     if (nextScene)
         return;
     nextScene = new InventoryScene;
+    SoundBoard::play(SoundEffect::InventoryOpen);
 }
 
 void WalkingScene::openPauseMenu()
@@ -78,4 +81,5 @@ void WalkingScene::openPauseMenu()
     if (nextScene)
         return;
     nextScene = new PauseMenuScene;
+    SoundBoard::play(SoundEffect::PauseOpen);
 }

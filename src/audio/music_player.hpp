@@ -1,0 +1,33 @@
+#pragma once
+#include <SFML/Audio/Music.hpp>
+#include <memory>
+#include <string>
+
+// Plays one looping music track at a time from Files/music/<track>.wav,
+// streamed on SFML's own thread. A new track fades in while the old one fades
+// out; asking for the track that already plays changes nothing, so walking
+// back into a room never restarts its tune. Only made when a device exists.
+class MusicPlayer final {
+public:
+    // Fades over to `track`. A track that cannot be opened is reported by
+    // SFML once and leaves the music silent until the next request.
+    void request(const std::string& track);
+    // Moves the fades on by `seconds`; sets volumes only, never waits.
+    void update(float seconds);
+    // The loudness of music at full fade, 0 to 100.
+    void setLevel(float level);
+
+    const std::string& track() const { return current.track; }
+
+private:
+    struct Stream {
+        std::unique_ptr<sf::Music> music;
+        std::string track;
+        float gain = 0.f;
+    };
+    void applyVolume(Stream& stream);
+
+    Stream current;
+    Stream fading;
+    float level = 100.f;
+};
