@@ -70,9 +70,9 @@ SampleBuffer door()
 {
     SampleBuffer sound(0.6f);
     // The latch clicks, the hinge creaks a little, the door bumps shut.
-    sound.addNote(0.f, 1800.0, 0.01f, voice(Timbre::Clockwork, 0.001f, 0.03f, 0.f, 0.02f));
-    sound.addNote(0.05f, 310.0, 0.25f, voice(Timbre::Triangle, 0.03f, 0.2f, 0.3f, 0.08f, 0.25f));
-    sound.addNote(0.05f, 330.0, 0.25f, voice(Timbre::Triangle, 0.03f, 0.2f, 0.3f, 0.08f, 0.2f));
+    sound.addNote(0.f, 1800.0, 0.01f, voice(Timbre::Clockwork, 0.001f, 0.03f, 0.f, 0.02f, 0.3f));
+    sound.addNote(0.02f, 310.0, 0.28f, voice(Timbre::Triangle, 0.02f, 0.2f, 0.3f, 0.08f, 0.5f));
+    sound.addNote(0.02f, 330.0, 0.28f, voice(Timbre::Triangle, 0.02f, 0.2f, 0.3f, 0.08f, 0.4f));
     sound.addNoise(0.32f, 0.08f, {0.002f, 0.07f, 0.f, 0.03f}, 400.f, 1.f, 4711u);
     sound.addNote(0.32f, 90.0, 0.08f, voice(Timbre::Sine, 0.003f, 0.1f, 0.f, 0.05f, 0.9f));
     return sound;
@@ -101,7 +101,7 @@ std::vector<MadeSound> makeEffects()
     effects.push_back(finish("choice_choose", phrase({"G5", "D6"}, 0.05f, 0.06f, tick)));
     effects.push_back(finish("item_received", phrase({"C5", "E5", "G5", "C6", "E6"}, 0.08f, 0.25f, chime)));
     effects.push_back(finish("step_wood", footstep(900.f, 140.f, 0.06f, 1, 11u)));
-    effects.push_back(finish("step_stone", footstep(3000.f, 0.f, 0.04f, 1, 23u)));
+    effects.push_back(finish("step_stone", footstep(1800.f, 220.f, 0.05f, 2, 23u)));
     effects.push_back(finish("step_gravel", footstep(2500.f, 0.f, 0.07f, 5, 37u)));
     effects.push_back(finish("step_grass", footstep(1400.f, 0.f, 0.09f, 3, 53u)));
     effects.push_back(finish("door", door()));

@@ -21,4 +21,4 @@ bool makeMusic(std::vector<MadeSound>& tracks, std::string& error);
 constexpr float effectLoudness = 0.2f;
 constexpr float musicLoudness = 0.07f;
 // No sample of any file goes past this.
-constexpr float highestPeak = 0.89f;
+constexpr float highestPeak = 0.85f;
