@@ -10,6 +10,23 @@ constexpr float fadeInSeconds = 1.2f;
 constexpr float fadeOutSeconds = 1.0f;
 }
 
+MusicPlayer::~MusicPlayer()
+{
+    for (std::thread& thread : retiring)
+        thread.join();
+}
+
+void MusicPlayer::retire(Stream& stream)
+{
+    // The threads let go of earlier tracks finished long ago: a fade lasts a second.
+    for (std::thread& thread : retiring)
+        thread.join();
+    retiring.clear();
+    if (stream.music)
+        retiring.emplace_back([music = std::move(stream.music)]() mutable { music.reset(); });
+    stream = Stream();
+}
+
 void MusicPlayer::request(const std::string& track)
 {
     if (track == current.track)
@@ -19,6 +36,7 @@ void MusicPlayer::request(const std::string& track)
         std::swap(current, fading);
         return;
     }
+    retire(fading);
     fading = std::move(current);
     current = Stream();
     current.track = track;
@@ -39,7 +57,7 @@ void MusicPlayer::update(float seconds)
     if (fading.music) {
         fading.gain -= seconds / fadeOutSeconds;
         if (fading.gain <= 0.f)
-            fading = Stream();
+            retire(fading);
         else
             applyVolume(fading);
     }
