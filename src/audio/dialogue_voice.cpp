@@ -23,6 +23,14 @@ bool DialogueVoice::blipAt(char c, float seconds)
     return true;
 }
 
+bool DialogueVoice::strikesBell(const std::string& shown, std::size_t length)
+{
+    static const std::string word = "BONG";
+    if (length > shown.size() || length < word.size() || shown.compare(length - word.size(), word.size(), word) != 0)
+        return false;
+    return length == word.size() || !std::isalpha(static_cast<unsigned char>(shown[length - word.size() - 1]));
+}
+
 float DialogueVoice::pitchFor(const std::string& portrait)
 {
     if (portrait.empty() || portrait == "NONE")

@@ -21,6 +21,11 @@ public:
     // steps between a fourth below and a fifth above, the same every time.
     static float pitchFor(const std::string& portrait);
 
+    // True when the first `length` characters of `shown` end with the word
+    // BONG in capitals at the start of a word (what follows is not revealed
+    // yet, so "BONGO" rings too): the great bell sounds.
+    static bool strikesBell(const std::string& shown, std::size_t length);
+
 private:
     float speakerPitch = 1.f;
     float lastBlip = -1.f;

@@ -11,7 +11,6 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Clock.hpp>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -60,13 +59,6 @@ SoundEffect footsteps = SoundEffect::StepWood;
 DialogueVoice voice;
 sf::Clock speechClock;
 bool finaleStarted = false;
-
-bool endsWithBong(const std::string& shown, std::size_t length)
-{
-    static const std::string word = "BONG";
-    return length >= word.size() && shown.compare(length - word.size(), word.size(), word) == 0 &&
-           (length == word.size() || !std::isalpha(static_cast<unsigned char>(shown[length - word.size() - 1])));
-}
 }
 
 void SoundBoard::start()
@@ -146,7 +138,7 @@ void SoundBoard::revealed(const std::string& shown, std::size_t from)
     bool blip = false;
     for (std::size_t i = from; i < shown.size(); ++i) {
         blip = voice.blipAt(shown[i], now) || blip;
-        if (endsWithBong(shown, i + 1)) {
+        if (DialogueVoice::strikesBell(shown, i + 1)) {
             output->play(SoundEffect::Bell, 1.f);
             output->music.request("finale");
             finaleStarted = true;

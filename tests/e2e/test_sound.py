@@ -45,6 +45,32 @@ class MenuMusic(SoundScenario):
         self.assert_no_sound_errors()
 
 
+class NoDevice(SoundScenario):
+    def test_without_a_sound_card_the_game_says_so_once_and_plays_on(self):
+        if os.path.exists("/dev/snd"):
+            self.skipTest("this machine has a sound card")
+        menu = self.launch()
+        self.game.tap("Down", "m")
+        self.wait_change(menu, "sound-off", region=MUTE_NOTE, minimum=500)
+        self.game.tap("m", "Up")
+        self.assertTrue(self.game.running())
+        lines = [line for line in self.game.stderr().splitlines() if "sound" in line.lower() or "AL" in line]
+        self.assertEqual(lines, ["No sound device could be opened: the game plays without sound."])
+
+
+class MenuSounds(SoundScenario):
+    def test_each_menu_key_is_heard_also_at_the_end_of_the_list(self):
+        self.quiet_music()
+        self.launch_recorded()
+        self.played(0.5)
+        for key in ("Down", "Down", "Up"):   # to Quit, refused at the end, back to New Game
+            with self.subTest(key=key):
+                start = self.recording.mark()
+                self.game.tap(key)
+                self.recording.wait_seconds(0.4)
+                self.assertEqual(len(onsets(self.recording.samples(start, self.recording.mark()))), 1)
+
+
 class Footsteps(SoundScenario):
     def test_walking_sounds_footsteps_at_the_rhythm_of_the_walk(self):
         self.quiet_music()

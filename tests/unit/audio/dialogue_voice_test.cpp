@@ -52,6 +52,24 @@ TEST(DialogueVoice, SpacesAndPunctuationAreSilent)
     EXPECT_TRUE(voice.blipAt('7', now + 1.f));
 }
 
+TEST(DialogueVoice, EachBongRevealedStrikesTheBellOnce)
+{
+    struct Case {
+        const char* text;
+        int strikes;
+    };
+    for (const Case& c : {Case{"BONG! BONG! BONG! The great clock", 3}, Case{"Bong, said nobody.", 0},
+                          Case{"BONGO drums", 1}, Case{"OBONG", 0}, Case{"BON", 0}, Case{"", 0}}) {
+        // Revealed one character at a time, as the dialogue shows it.
+        const std::string text = c.text;
+        int strikes = 0;
+        for (std::size_t length = 1; length <= text.size(); ++length)
+            strikes += DialogueVoice::strikesBell(text, length) ? 1 : 0;
+        EXPECT_EQ(strikes, c.strikes) << c.text;
+    }
+    EXPECT_FALSE(DialogueVoice::strikesBell("BONG", 9)) << "never past the text";
+}
+
 TEST(DialogueVoice, EachSpeakerKeepsOneVoiceAndTheSpeakersDiffer)
 {
     EXPECT_FLOAT_EQ(DialogueVoice::pitchFor(""), 1.f);
