@@ -20,6 +20,12 @@
 #include <unistd.h>
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 long residentKilobytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -58,6 +64,7 @@ int main(int argc, char** argv)
     loadSharedResources();
     loadItemDatabase();
     long done = 0;
+    bool failed = false;
     {
         Game game{Game::Headless{}};
         game.start(new WalkingScene(rooms[0]));
@@ -67,11 +74,13 @@ int main(int argc, char** argv)
         const long after = residentKilobytes();
         std::printf("resident memory: %ld kB after 50 room changes, %ld kB after %ld more (%+ld kB)\n", before, after,
                     changes, after - before);
-        if (after - before > 2048) {
+        // AddressSanitizer keeps freed memory in quarantine: there only its own findings count.
+        if (after - before > 2048 && !sanitized) {
             std::printf("sound_memory: memory grew by more than 2 MB\n");
-            return 1;
+            failed = true;
         }
     }
     SoundBoard::stop();
-    return 0;
+    freeItemTables(itemTypes, items);
+    return failed ? 1 : 0;
 }
