@@ -6,6 +6,7 @@ import statistics
 
 from play import SPEECH_BOX, PlayScenario, differing, region_pixels, start_numbers
 from sound import Recording, make_silence, make_tone, onsets, peak, rms_db, tone_frequency
+import test_playthrough
 
 ABOVE_THE_DOOR = start_numbers(1050, 800)   # the classroom door is just below
 MUTE_NOTE = (610, 140, 190, 60)             # where the "Sound off" note rests
@@ -145,3 +146,28 @@ class MuteKey(SoundScenario):
         self.played(1.5)   # the music comes back at once; the note slides away
         self.assertGreater(rms_db(self.played(1.0)), -45, "the music is back")
         self.assertTrue(self.game.running())
+
+
+class Finale(SoundScenario):
+    # The playthrough's way of talking and choosing (a module attribute, so its own test is not run here).
+    talk = test_playthrough.Playthrough.talk
+    choose = test_playthrough.Playthrough.choose
+
+    def test_the_bong_of_the_great_clock_starts_the_finale_music(self):
+        for track in TRACKS:
+            make_silence(self.folder.path("Files/music/%s.wav" % track))
+        make_tone(self.folder.path("Files/music/finale.wav"), 661.5)
+        # Before the pendulum, the cog fitted and the gears oiled.
+        self.add_save("Ana", room="quorvin_clock_tower",
+                      numbers=start_numbers(700, 680, cog_fitted=1, gears_oiled=1))
+        self.launch_recorded()
+        self.continue_to_play()
+        self.walk_until_blocked("Up", "to-pendulum", burst=0.4)
+        self.assertLess(rms_db(self.played(0.5)), -60, "the tower's music is silent in this test")
+
+        start = self.recording.mark()
+        self.talk("pendulum", [("choose", 0)])   # "Gently"
+        bell = self.recording.samples(start, self.recording.mark())
+        self.assertGreater(peak(bell), 0.05, "the bell and the voices were heard")
+        self.recording.wait_seconds(4.0)   # the bell rings out
+        self.assertAlmostEqual(tone_frequency(self.played(1.0)), 661.5, delta=15)
