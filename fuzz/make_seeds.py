@@ -132,6 +132,7 @@ def main():
         "condition_fuzz": conditions(sequences + rooms),
         "item_tables_fuzz": item_tables(root),
         "save_files_fuzz": save_files(),
+        "room_sound_fuzz": [read(path) for path in sorted((root / "Files" / "rooms").glob("*/sound.txt"))],
     }
     dice = random.Random(20240307)
     for target, inputs in seeds.items():
