@@ -137,6 +137,7 @@ def main():
         "condition_fuzz": conditions(sequences + rooms),
         "item_tables_fuzz": item_tables(root),
         "save_files_fuzz": save_files(),
+        "room_sound_fuzz": [read(path) for path in sorted((root / "Files" / "rooms").glob("*/sound.txt"))],
     }
     seeds["tiled_converter_fuzz"] = tiled_maps(root)
     dice = random.Random(20240307)

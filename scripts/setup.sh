@@ -6,6 +6,8 @@ packages=(
   g++ cmake make pkg-config
   libsfml-dev libpng-dev fonts-dotgothic16
   libpugixml-dev zlib1g-dev libb64-dev tiled   # the map converter; tiled writes its test maps
+  libopenal-dev   # asked once whether a sound device exists; SFML plays through it
+  sox             # the sound tests measure recorded and generated sound with it
   libgtest-dev libbenchmark-dev clang
   libclang-rt-dev   # clang's libFuzzer and sanitizer libraries: only recommended by clang
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri

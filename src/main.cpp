@@ -1,11 +1,16 @@
+#include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
 
 int main(int, char**)
 {
+    SoundBoard::start();
     startUp();
-    Game game;
-    game.run(new MenuScene);
+    {
+        Game game;
+        game.run(new MenuScene);
+    }
+    SoundBoard::stop();
     return 0;
 }

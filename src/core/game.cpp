@@ -1,5 +1,7 @@
 #include "core/game.hpp"
 
+#include "audio/mute_note_scene.hpp"
+#include "audio/sound_board.hpp"
 #include "core/game_state_lock.hpp"
 #include "core/keyboard.hpp"
 #include "scene/scene.hpp"
@@ -83,6 +85,7 @@ bool Game::frame(const std::vector<sf::Event>& events, float dt)
         --lostFocusCountdown;
 
     updateScenes(dt);
+    SoundBoard::update();
     applyRequests();
     if (sceneStack.empty()) {
         if (window)
@@ -119,6 +122,8 @@ void Game::dispatch(const sf::Event& event)
     Scene& top = *sceneStack.back();
     switch (event.type) {
     case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::M && !top.takesTypedText())
+            toggleSound();
         top.onKeyPressed(event.key.code);
         break;
     case sf::Event::TextEntered:
@@ -134,6 +139,12 @@ void Game::dispatch(const sf::Event& event)
     default:
         break;
     }
+}
+
+void Game::toggleSound()
+{
+    SoundBoard::toggleMute();
+    place(new MuteNoteScene(SoundBoard::muted()));
 }
 
 void Game::updateScenes(float dt)

@@ -56,6 +56,8 @@ public:
 
 private:
     void dispatch(const sf::Event& event);
+    // M, anywhere but in a name being typed: sound off or on, with a short note.
+    void toggleSound();
     void updateScenes(float dt);
     void applyRequests();
     void place(Scene* scene);

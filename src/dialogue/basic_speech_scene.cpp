@@ -1,5 +1,6 @@
 #include "dialogue/basic_speech_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 
@@ -29,10 +30,12 @@ bool confirmHeld()
 BasicSpeechScene::BasicSpeechScene(const std::vector<std::string>& lines, const SequenceOrigin& origin)
     : SpeechManager(lines, origin)
 {
+    SoundBoard::setSpeaker("");
 }
 
 BasicSpeechScene::BasicSpeechScene(const std::string& path) : SpeechManager(path)
 {
+    SoundBoard::setSpeaker("");
 }
 
 BasicSpeechScene::~BasicSpeechScene() = default;
@@ -59,7 +62,10 @@ void BasicSpeechScene::update(float dt)
 
     if (state == State::TextShown && confirmHeld())
         advance();
+    const std::size_t shownBefore = display.size();
     step(dt);
+    if (state != State::Entering)
+        SoundBoard::revealed(display, shownBefore);
 
     if (state == State::Finished) {
         // The scene stays until the end of the frame; its ending runs once.
@@ -103,6 +109,7 @@ bool BasicSpeechScene::handleChoosing(float dt)
         choiceTexts[i].setFillColor(static_cast<int>(i) == selectedChoice ? highlightColour : normalColour);
 
     if (selectedChoice != -1 && confirmHeld()) {
+        SoundBoard::play(SoundEffect::ChoiceChoose);
         choiceTexts.clear();
         choose(selectedChoice);
         return false;
@@ -111,10 +118,12 @@ bool BasicSpeechScene::handleChoosing(float dt)
     if (held(sf::Keyboard::A, sf::Keyboard::Left) && moveTimer > selectionRepeat) {
         moveTimer = 0.f;
         selectedChoice = selectedChoice == -1 ? 0 : std::max(selectedChoice - 1, 0);
+        SoundBoard::play(SoundEffect::ChoiceMove);
     }
     if (held(sf::Keyboard::D, sf::Keyboard::Right) && moveTimer > selectionRepeat) {
         moveTimer = 0.f;
         selectedChoice = selectedChoice == -1 ? last : std::min(selectedChoice + 1, last);
+        SoundBoard::play(SoundEffect::ChoiceMove);
     }
     moveTimer += dt;
     return true;
@@ -134,6 +143,7 @@ void BasicSpeechScene::applyCommand()
         return;
     const std::string name = command.substr(5);
     face.reset();
+    SoundBoard::setSpeaker(name);
     if (name == "NONE")
         return;
     face = std::make_unique<Face>(name);

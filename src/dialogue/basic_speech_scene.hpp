@@ -24,6 +24,7 @@ public:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void update(float dt) override;
     void onTextEntered(std::uint32_t code) override;
+    bool takesTypedText() const override { return state == State::Entering; }
 
     virtual void layoutMainText(sf::Text& text) = 0;
     virtual void layoutChoice(int index, sf::Text& text) = 0;

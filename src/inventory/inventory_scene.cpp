@@ -1,5 +1,6 @@
 #include "inventory/inventory_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/start_up.hpp"
 #include "save/save_game.hpp"
@@ -100,6 +101,7 @@ void InventoryScene::onKeyPressed(sf::Keyboard::Key key)
     if (finished || nextScene)
         return;
     if (key == sf::Keyboard::Escape) {
+        SoundBoard::play(SoundEffect::InventoryClose);
         finished = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "inventory/item_use_ts.hpp"
 
+#include "audio/sound_board.hpp"
 #include "inventory/item_use_scene.hpp"
 #include "save/save_game.hpp"
 #include "state/inventory.hpp"
@@ -19,6 +20,7 @@ void ItemUseTS::onActivate(unsigned index)
     if (currentSave && index + 1 < count) {
         if (index + 2 == count) {
             clearSlot(slot);
+            SoundBoard::play(SoundEffect::ThrowAway);
         } else {
             const Item* item = itemInSlot(slot);
             if (item && item->type)

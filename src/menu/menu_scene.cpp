@@ -1,11 +1,13 @@
 #include "menu/menu_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
 MenuScene::MenuScene() : buttons(this)
 {
+    SoundBoard::playMusic("title");
     AssetFiles::loadTexture(backgroundTexture, "Files/global/mech_board.png");
     backgroundSprite.setTexture(backgroundTexture, true);
     const sf::Vector2u size = backgroundTexture.getSize();

@@ -1,5 +1,6 @@
 #include "menu/pause_menu_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
@@ -55,6 +56,7 @@ void PauseMenuScene::onKeyPressed(sf::Keyboard::Key key)
     if (finished || nextScene)
         return;
     if (key == sf::Keyboard::Escape) {
+        SoundBoard::play(SoundEffect::PauseClose);
         finished = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "save/save_popup_scene.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 
@@ -60,4 +61,6 @@ void SavePopupScene::show(const std::string& saveName, int kind)
     if (!theGame || theGame->pendingScene)
         return;
     theGame->pendingScene = new SavePopupScene(saveName, kind);
+    if (kind == saved || kind == deleted)
+        SoundBoard::play(kind == saved ? SoundEffect::SaveChime : SoundEffect::Delete);
 }

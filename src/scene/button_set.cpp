@@ -1,5 +1,6 @@
 #include "scene/button_set.hpp"
 
+#include "audio/sound_board.hpp"
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <locale>
@@ -40,6 +41,7 @@ void ButtonSet::onKeyPressed(sf::Keyboard::Key key)
     switch (key) {
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
+        SoundBoard::play(SoundEffect::MenuConfirm);
         onActivate(selected);
         break;
     case sf::Keyboard::W:
@@ -59,12 +61,14 @@ void ButtonSet::moveSelection(int delta)
 {
     for (int candidate = selected + delta; candidate >= 0; candidate += delta) {
         if (candidate >= static_cast<int>(buttons.size()))
-            return;
+            break;
         if (buttons[static_cast<std::size_t>(candidate)].enabled) {
             select(candidate);
+            SoundBoard::play(SoundEffect::MenuMove);
             return;
         }
     }
+    SoundBoard::play(SoundEffect::MenuRefuse);
 }
 
 void ButtonSet::select(int index)

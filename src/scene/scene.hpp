@@ -28,6 +28,8 @@ public:
     // True when this scene, drawn with its transform, hides everything `target`
     // shows: what lies beneath need not be cleared or drawn.
     virtual bool coversWindow(const sf::RenderTarget&) const { return false; }
+    // True while typed letters are text (a name being entered), so M does not mute.
+    virtual bool takesTypedText() const { return false; }
 
     Scene* nextScene = nullptr;   // handed to the Game when placed
     bool finished = false;

@@ -1,5 +1,6 @@
 #include "scene/text_selector.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/start_up.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -78,12 +79,15 @@ void TextSelector::onKeyPressed(sf::Keyboard::Key key)
         break;
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
+        SoundBoard::play(SoundEffect::MenuConfirm);
         onActivate(selected);
         return;
     default:
         return;
     }
-    if (target < 0 || target >= static_cast<long>(lines.size()))
+    const bool atEnd = target < 0 || target >= static_cast<long>(lines.size());
+    SoundBoard::play(atEnd ? SoundEffect::MenuRefuse : SoundEffect::MenuMove);
+    if (atEnd)
         return;
     const unsigned next = static_cast<unsigned>(target);
     lines[selected].setFillColor(normalLineColor);

@@ -1,5 +1,6 @@
 #include "script/teleport_action.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "save/save_game.hpp"
 #include "world/player.hpp"
@@ -74,5 +75,6 @@ void TeleportAction::leaveRoom()
         return;
     previousRoomId = room ? room->id : std::string();
     theGame->pendingScene = new WalkingScene(targetRoom);
+    SoundBoard::play(SoundEffect::Door);
     theGame->removeTop = true;
 }

@@ -1,5 +1,6 @@
 #include "world/player.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/keyboard.hpp"
 #include "save/save_game.hpp"
@@ -119,6 +120,8 @@ void Player::update(float dt)
         setFrame(-1, walkColumn);
     }
     walkClock += dt;
+    if (dx != 0.f || dy != 0.f)
+        SoundBoard::walked(walkClock - dt, walkClock, frameTime);
 
     if (dx != 0.f || dy != 0.f) {
         lookX = x + dx / lookDivisor;

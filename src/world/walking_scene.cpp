@@ -1,6 +1,7 @@
 #include "world/walking_scene.hpp"
 
 #include "core/data_errors.hpp"
+#include "audio/sound_board.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -56,6 +57,7 @@ WalkingScene::WalkingScene(const std::string& roomId)
     player = std::make_unique<Player>(*room);
     room->prepareActions(player.get());
     keepPlayerInRoom(*player, *room);
+    SoundBoard::enterRoom(roomId);
 }
 
 WalkingScene::~WalkingScene()
@@ -112,6 +114,7 @@ void WalkingScene::openInventory()
     if (nextScene)
         return;
     nextScene = new InventoryScene;
+    SoundBoard::play(SoundEffect::InventoryOpen);
 }
 
 void WalkingScene::openPauseMenu()
@@ -119,4 +122,5 @@ void WalkingScene::openPauseMenu()
     if (nextScene)
         return;
     nextScene = new PauseMenuScene;
+    SoundBoard::play(SoundEffect::PauseOpen);
 }

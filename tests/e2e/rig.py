@@ -363,8 +363,10 @@ def send_close_request(display_name, window_id):
 class GameSession:
     """The real program running in a GameFolder under a VirtualDisplay."""
 
-    def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True):
+    def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True, sound_file=None):
+        """sound_file: OpenAL Soft writes everything the game plays to this WAV file."""
         self.folder = folder or GameFolder(built_game_dir)
+        self.sound_file = sound_file
         self.process = None
         self._capture = None
         self.display = VirtualDisplay()
@@ -381,8 +383,12 @@ class GameSession:
         os.makedirs(self.shots_dir, exist_ok=True)
         self.stdout_lines = []
         self.stderr_text = []
+        env = self.display.env()
+        if self.sound_file:
+            self.folder.write("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=%s\n" % self.sound_file)
+            env["ALSOFT_CONF"] = self.folder.path("alsoft.conf")
         self.process = subprocess.Popen(
-            [self.folder.path(PROGRAM)], cwd=self.folder.root, env=self.display.env(),
+            [self.folder.path(PROGRAM)], cwd=self.folder.root, env=env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._stdout = []
         threading.Thread(target=self._pump, args=(self.process.stdout, self._stdout), daemon=True).start()

@@ -80,6 +80,12 @@ CASES = {
         ("error", "items/items.txt", 12, 1, "the picture of item 'pear'")],
     "item_unknown_type": [
         ("error", "items/items.txt", 4, 1, "names the unknown type 'fod' (did you mean 'food'?)")],
+    "sound_track_missing": [
+        ("error", "rooms/hall/sound.txt", 2, 7, "music track 'hall_theme' is not in Files/music/")],
+    "sound_line_malformed": [
+        ("error", "rooms/hall/sound.txt", 2, 1, "unknown line 'step'"),
+        ("error", "rooms/hall/sound.txt", 3, 11, "unknown surface 'carpet' (wood, stone, gravel or grass)"),
+        ("error", "rooms/hall/sound.txt", 4, 7, "'music' needs one name of lower-case letters")],
     "welcome_missing": [
         ("error", "sequences/welcome.txt", None, None, "the opening sequence of a new game is missing")],
 }

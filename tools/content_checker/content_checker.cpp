@@ -5,6 +5,7 @@
 #include "name_suggestion.hpp"
 #include "room_checker.hpp"
 #include "script_checker.hpp"
+#include "sound_checker.hpp"
 #include "source_text.hpp"
 #include "world/room_ids.hpp"
 
@@ -98,8 +99,10 @@ FindingReport checkContent(const std::string& filesDir)
     index.rooms = roomFolders(index.filesDir, report);
     index.portraits = fileNamesEndingWith(index.filesDir + "/characters", "_face.png");
     checkItemTables(report, index);
-    for (const std::string& room : index.rooms)
+    for (const std::string& room : index.rooms) {
         checkRoom(room, report, index);
+        checkRoomSound(room, report, index);
+    }
     checkSequenceFiles(report, index);
     checkWaysBack(report, index);
     checkVariablesWritten(report, index);

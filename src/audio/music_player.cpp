@@ -1,0 +1,77 @@
+#include "audio/music_player.hpp"
+
+#include "core/asset_files.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr float fadeInSeconds = 1.2f;
+constexpr float fadeOutSeconds = 1.0f;
+}
+
+MusicPlayer::~MusicPlayer()
+{
+    for (std::thread& thread : retiring)
+        thread.join();
+}
+
+void MusicPlayer::retire(Stream& stream)
+{
+    // The threads let go of earlier tracks finished long ago: a fade lasts a second.
+    for (std::thread& thread : retiring)
+        thread.join();
+    retiring.clear();
+    if (stream.music)
+        retiring.emplace_back([music = std::move(stream.music)]() mutable { music.reset(); });
+    stream = Stream();
+}
+
+void MusicPlayer::request(const std::string& track)
+{
+    if (track == current.track)
+        return;
+    if (track == fading.track && fading.music) {
+        // Turning back before the old tune faded away: it comes back from where it is.
+        std::swap(current, fading);
+        return;
+    }
+    retire(fading);
+    fading = std::move(current);
+    current = Stream();
+    current.track = track;
+    current.music = std::make_unique<sf::Music>();
+    if (!current.music->openFromFile(AssetFiles::resolve("Files/music/" + track + ".wav"))) {
+        current.music.reset();
+        return;
+    }
+    current.music->setLoop(true);
+    applyVolume(current);
+    current.music->play();
+}
+
+void MusicPlayer::update(float seconds)
+{
+    current.gain = std::min(1.f, current.gain + seconds / fadeInSeconds);
+    applyVolume(current);
+    if (fading.music) {
+        fading.gain -= seconds / fadeOutSeconds;
+        if (fading.gain <= 0.f)
+            retire(fading);
+        else
+            applyVolume(fading);
+    }
+}
+
+void MusicPlayer::setLevel(float newLevel)
+{
+    level = newLevel;
+    applyVolume(current);
+    applyVolume(fading);
+}
+
+void MusicPlayer::applyVolume(Stream& stream)
+{
+    if (stream.music)
+        stream.music->setVolume(level * stream.gain);
+}

@@ -1,0 +1,176 @@
+#include "audio/sound_board.hpp"
+
+#include "audio/audio_device_probe.hpp"
+#include "audio/dialogue_voice.hpp"
+#include "audio/music_player.hpp"
+#include "audio/room_sound.hpp"
+#include "core/asset_files.hpp"
+
+#include <SFML/Audio/Listener.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Clock.hpp>
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+namespace {
+constexpr std::size_t voiceCount = 12;
+constexpr float musicLevel = 60.f;   // music sits under the effects and blips
+
+// Everything that exists only with a device.
+struct Output {
+    std::array<sf::SoundBuffer, soundEffectCount> buffers;
+    std::array<sf::Sound, voiceCount> voices;
+    std::size_t nextVoice = 0;
+    MusicPlayer music;
+    sf::Clock clock;
+    float lastUpdate = 0.f;
+
+    void play(SoundEffect effect, float pitch)
+    {
+        const sf::SoundBuffer& buffer = buffers[static_cast<std::size_t>(effect)];
+        if (buffer.getSampleCount() == 0)
+            return;
+        // A free voice if there is one, else the oldest one is cut short.
+        std::size_t chosen = nextVoice;
+        for (std::size_t i = 0; i < voiceCount; ++i) {
+            const std::size_t candidate = (nextVoice + i) % voiceCount;
+            if (voices[candidate].getStatus() == sf::Sound::Stopped) {
+                chosen = candidate;
+                break;
+            }
+        }
+        nextVoice = (chosen + 1) % voiceCount;
+        sf::Sound& voice = voices[chosen];
+        voice.stop();
+        voice.setBuffer(buffer);
+        voice.setPitch(pitch);
+        voice.play();
+    }
+};
+
+// Left to the system at exit unless stop() ran: SFML's own device may be gone by then.
+Output* output = nullptr;
+bool started = false;
+bool silenced = false;
+SoundEffect footsteps = SoundEffect::StepWood;
+DialogueVoice voice;
+sf::Clock speechClock;
+bool finaleStarted = false;
+}
+
+void SoundBoard::start()
+{
+    if (started)
+        return;
+    started = true;
+    if (!AudioDeviceProbe::defaultDeviceOpens()) {
+        std::cerr << "No sound device could be opened: the game plays without sound." << std::endl;
+        return;
+    }
+    output = new Output;
+    for (std::size_t i = 0; i < soundEffectCount; ++i)
+        output->buffers[i].loadFromFile(
+            AssetFiles::resolve(std::string("Files/sounds/") + soundFileName(static_cast<SoundEffect>(i)) + ".wav"));
+    output->music.setLevel(musicLevel);
+    sf::Listener::setGlobalVolume(silenced ? 0.f : 100.f);
+}
+
+bool SoundBoard::active()
+{
+    return output != nullptr;
+}
+
+void SoundBoard::play(SoundEffect effect)
+{
+    if (output)
+        output->play(effect, 1.f);
+}
+
+void SoundBoard::playMusic(const std::string& track)
+{
+    finaleStarted = false;
+    if (output)
+        output->music.request(track);
+}
+
+void SoundBoard::enterRoom(const std::string& roomId)
+{
+    if (!output)
+        return;
+    const RoomSound sound = RoomSound::forRoom(roomId);
+    footsteps = sound.footsteps;
+    if (!sound.music.empty() && !finaleStarted)
+        output->music.request(sound.music);
+}
+
+void SoundBoard::footstep()
+{
+    if (output)
+        output->play(footsteps, 1.f);
+}
+
+bool SoundBoard::footLands(float before, float after, float columnTime)
+{
+    const long columnBefore = static_cast<long>(std::floor(before / columnTime));
+    const long columnAfter = static_cast<long>(std::floor(after / columnTime));
+    return columnAfter != columnBefore && columnAfter % 2 == 1;
+}
+
+void SoundBoard::walked(float before, float after, float columnTime)
+{
+    if (output && footLands(before, after, columnTime))
+        footstep();
+}
+
+void SoundBoard::setSpeaker(const std::string& portrait)
+{
+    voice.setSpeaker(portrait);
+}
+
+void SoundBoard::revealed(const std::string& shown, std::size_t from)
+{
+    if (!output)
+        return;
+    const float now = speechClock.getElapsedTime().asSeconds();
+    bool blip = false;
+    for (std::size_t i = from; i < shown.size(); ++i) {
+        blip = voice.blipAt(shown[i], now) || blip;
+        if (DialogueVoice::strikesBell(shown, i + 1)) {
+            output->play(SoundEffect::Bell, 1.f);
+            output->music.request("finale");
+            finaleStarted = true;
+        }
+    }
+    if (blip)
+        output->play(SoundEffect::Blip, voice.pitch());
+}
+
+void SoundBoard::update()
+{
+    if (!output)
+        return;
+    const float now = output->clock.getElapsedTime().asSeconds();
+    output->music.update(now - output->lastUpdate);
+    output->lastUpdate = now;
+}
+
+void SoundBoard::toggleMute()
+{
+    silenced = !silenced;
+    if (output)
+        sf::Listener::setGlobalVolume(silenced ? 0.f : 100.f);
+}
+
+bool SoundBoard::muted()
+{
+    return silenced;
+}
+
+void SoundBoard::stop()
+{
+    delete output;
+    output = nullptr;
+}

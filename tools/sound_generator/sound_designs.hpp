@@ -1,0 +1,24 @@
+#pragma once
+#include "synth.hpp"
+
+#include <string>
+#include <vector>
+
+// A finished sound and the name of its file (without folder and extension).
+struct MadeSound {
+    std::string name;
+    SampleBuffer buffer;
+};
+
+// Every effect of the game (Files/sounds/), each matched in loudness to the others.
+std::vector<MadeSound> makeEffects();
+// Every music track (Files/music/): seamless loops, matched in loudness,
+// quieter than the effects. False, with the reason in `error`, when a tune's
+// note data cannot be read.
+bool makeMusic(std::vector<MadeSound>& tracks, std::string& error);
+
+// The loudness every effect is brought to, and every track (RMS, full scale 1).
+constexpr float effectLoudness = 0.2f;
+constexpr float musicLoudness = 0.07f;
+// No sample of any file goes past this.
+constexpr float highestPeak = 0.85f;
