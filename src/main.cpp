@@ -1,3 +1,4 @@
+#include "core/console.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
@@ -7,5 +8,6 @@ int main(int, char**)
     startUp();
     Game game;
     game.run(new MenuScene);
+    endConsole();
     return 0;
 }

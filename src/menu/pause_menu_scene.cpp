@@ -2,6 +2,7 @@
 
 #include "core/asset_files.hpp"
 #include "core/game.hpp"
+#include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -55,7 +56,9 @@ void PauseMenuScene::onKeyPressed(sf::Keyboard::Key key)
     if (finished || nextScene)
         return;
     if (key == sf::Keyboard::Escape) {
-        finished = true;
+        // The Escape held since it opened the menu does not close it again.
+        if (!Keyboard::isRepeat(key))
+            finished = true;
         return;
     }
     if (confirming)

@@ -13,6 +13,8 @@ public:
     static constexpr int saved = 0;
     static constexpr int deleted = 1;
     static constexpr int loaded = 2;
+    // The name keeps its size unless it would run out of the box; then it shrinks, down to this.
+    static constexpr unsigned smallestNameSize = 8;
 
     SavePopupScene(const std::string& saveName, int kind);
     ~SavePopupScene() override = default;

@@ -1,5 +1,6 @@
 #include "scene/button_set.hpp"
 
+#include "core/keyboard.hpp"
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <locale>
@@ -40,7 +41,9 @@ void ButtonSet::onKeyPressed(sf::Keyboard::Key key)
     switch (key) {
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
-        onActivate(selected);
+        // A held key's repeats pick nothing: the entry may have appeared under it.
+        if (!Keyboard::isRepeat(key))
+            onActivate(selected);
         break;
     case sf::Keyboard::W:
     case sf::Keyboard::Up:

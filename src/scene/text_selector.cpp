@@ -1,5 +1,6 @@
 #include "scene/text_selector.hpp"
 
+#include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -78,7 +79,9 @@ void TextSelector::onKeyPressed(sf::Keyboard::Key key)
         break;
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
-        onActivate(selected);
+        // A held key's repeats pick nothing: the line may have appeared under it.
+        if (!Keyboard::isRepeat(key))
+            onActivate(selected);
         return;
     default:
         return;
