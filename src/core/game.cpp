@@ -12,10 +12,13 @@ Game* theGame = nullptr;
 Game::Game()
     : window(std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2"))
 {
+    Keyboard::forgetHeldKeys();
 }
 
 Game::Game(Headless, sf::Vector2u windowSize) : headlessSize(windowSize), headlessOpen(true)
 {
+    // A new window has heard no key press yet.
+    Keyboard::forgetHeldKeys();
 }
 
 Game::~Game()

@@ -56,8 +56,12 @@ void Keyboard::noteEvent(const sf::Event& event)
     KeyboardState& keyboard = state();
     switch (event.type) {
     case sf::Event::KeyPressed: {
-        if (!known(event.key.code))
+        if (!known(event.key.code)) {
+            // A key the game has no code for (a letter of another layout): with
+            // nothing to tell its repeats by, each of its presses is fresh.
+            keyboard.latestEvent = ++keyboard.presses;
             break;
+        }
         const std::size_t key = indexOf(event.key.code);
         const bool repeat = keyboard.held.test(key);
         keyboard.repeated.set(key, repeat);
@@ -76,12 +80,17 @@ void Keyboard::noteEvent(const sf::Event& event)
         break;
     case sf::Event::LostFocus:
         // A window without the focus hears no releases: nothing stays held.
-        keyboard.held.reset();
-        keyboard.repeated.reset();
+        forgetHeldKeys();
         break;
     default:
         break;
     }
+}
+
+void Keyboard::forgetHeldKeys()
+{
+    state().held.reset();
+    state().repeated.reset();
 }
 
 Keyboard::PressNumber Keyboard::pressesSoFar()

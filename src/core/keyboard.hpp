@@ -29,6 +29,8 @@ public:
     static void setSource(Source source, bool followsEvents = false);
     // Every event the game hands to its scenes passes through here first.
     static void noteEvent(const sf::Event& event);
+    // No key counts as held any more (a new window has heard no press yet); press numbers go on.
+    static void forgetHeldKeys();
 
     // The number of fresh presses noted so far: a stamp to compare press numbers with.
     static PressNumber pressesSoFar();

@@ -124,8 +124,13 @@ void BasicSpeechScene::fitMainText()
     if (!node || node == fittedEntry)
         return;
     std::string whole;
-    if (state == State::TypingText)
-        whole = static_cast<const TextNode&>(*node).text;
+    if (state == State::TypingText) {
+        // Its variables are filled in at its first step.
+        const auto& text = static_cast<const TextNode&>(*node);
+        if (text.progress == 0)
+            return;
+        whole = text.text;
+    }
     else if (state == State::TypingPrompt)
         whole = static_cast<const ChoiceNode&>(*node).prompt;
     else if (state == State::TypingInputPrompt)

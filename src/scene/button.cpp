@@ -49,7 +49,7 @@ void Button::updateLayout()
     // The described size, smaller only when the caption would not fit between the caps.
     const sf::FloatRect m = middlePiece.getGlobalBounds();
     label.setCharacterSize(static_cast<unsigned>(labelSizeFactor * size.y));
-    while (label.getCharacterSize() > smallestLabelSize && label.getLocalBounds().width > m.width)
+    while (m.width > 0.f && label.getCharacterSize() > smallestLabelSize && label.getLocalBounds().width > m.width)
         label.setCharacterSize(label.getCharacterSize() - 1);
     const sf::FloatRect t = label.getLocalBounds();
     label.setPosition(m.left + (m.width - t.width) / 2.f, m.top + (m.height - t.height) / 2.f + labelOffsetY);

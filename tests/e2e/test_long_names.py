@@ -1,0 +1,110 @@
+"""Input that fits: a new game named with X and Z still held, a name of the widest
+letters typed past its limit, and that name shown whole wherever it appears."""
+import os
+import time
+
+from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, POPUP, PlayScenario, differing, region_pixels,
+                  save_button, wait_until)
+from rig import GameSession, load_picture
+
+LONG = "W" * 24                     # the widest letters of the font, as many as a name takes
+NAME_RED = (128, 0, 0)              # the colour of the name on the save pop-up
+
+
+def lit_columns(path, region, colour=None):
+    """The x of every column of the region holding a pixel that is not black (or is of that colour)."""
+    picture = load_picture(path)
+    x, y, w, h = picture.clip(*region)
+    columns = set()
+    for row in range(y, y + h):
+        span = picture.span(row, x, w)
+        for i in range(w):
+            pixel = tuple(span[3 * i:3 * i + 3])
+            if (colour is None and sum(pixel) > 60) or (colour is not None and pixel == colour):
+                columns.add(x + i)
+    return columns
+
+
+class LongNames(PlayScenario):
+    def launch_with_repeat(self):
+        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=True)
+        return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2, what="the main menu")
+
+    def test_held_keys_type_nothing_and_a_long_name_fits_everywhere(self):
+        self.launch_with_repeat()
+        self.game.tap("Return")  # New Game
+        opening = self.wait_steady("opening")
+        # X and Z held through the opening until the name is asked, and on after it:
+        # their auto-repeated presses arrive while the input line is shown.
+        self.game.key_down("x", "z")
+        try:
+            wait_until(lambda: lit_columns(self.shot("to-entry"), CUT_SCENE_ENTRY), timeout=90, interval=0.1,
+                       what="the name entry")
+            time.sleep(1.5)
+        finally:
+            self.game.key_up("z", "x")
+        empty = self.shot("entry-after-held-keys")
+        self.assertLess(max(lit_columns(empty, CUT_SCENE_ENTRY)), 230, "only the prompt sign and the cursor")
+
+        # 30 of the widest letters: the line takes 24, says so, and stays in the window.
+        self.game.type_text("W" * 30)
+        typed = self.wait_steady("long-typed", region=(0, 440, 800, 50))
+        lit = lit_columns(typed, (0, 440, 800, 100))
+        self.assertLess(max(lit), 785, "the line and the hint end inside the window")
+        hint = lit_columns(typed, (0, 495, 800, 50))
+        self.assertTrue(hint, "the limit is told on the line below")
+        self.game.tap("Return")
+        wait_until(lambda: self.folder.save_names() == [LONG], timeout=30, what="the save named with 24 letters")
+
+        # The greeting names the save whole, inside the window.
+        greeting = self.wait_steady("greeting", unlike=typed, region=CUT_SCENE_TEXT)
+        self.assertLess(max(lit_columns(greeting, (0, 330, 800, 110))), 785)
+        self.assertGreater(len(lit_columns(greeting, (600, 330, 190, 110))), 0, "the line is long")
+
+        def new_game_written(previous, current):
+            try:
+                return self.folder.read_vars(LONG, "text.data").get("current_room") == "quorvin_classroom"
+            except FileNotFoundError:
+                return False
+        self.advance_dialogue_until(new_game_written, label="to-classroom")
+        self.wait_steady("classroom")
+
+        # "was saved.": the name ends inside the pop-up's box.
+        before, paused = self.pause()
+        self.save_from_pause(LONG)
+        popup = self.wait_change(paused, "saved-popup", region=POPUP, minimum=region_pixels(POPUP) // 4)
+        popup = self.wait_steady("saved-popup-still", region=POPUP)
+        name = lit_columns(popup, (500, 25, 300, 45), NAME_RED)
+        self.assertTrue(name, "the name shows")
+        self.assertLess(max(name), 790, "the name ends inside the box")
+        self.assertGreaterEqual(min(name), 510)
+
+
+class LongNameOnTheSaveScreen(PlayScenario):
+    def setUp(self):
+        super().setUp()
+        self.add_save(LONG)
+        self.add_save("Ada")
+
+    def test_the_button_and_the_deleted_popup_show_the_name_whole(self):
+        menu = self.launch()
+        self.game.tap("Return")
+        screen = self.wait_steady("save-screen", unlike=menu)
+        # Between the buttons' right end (x = 350) and the preview the board shows
+        # beside the long name as it does beside the short one.
+        _, y, _, h = save_button(0)
+        _, y1, _, _ = save_button(1)
+        picture = load_picture(screen)
+        long_row = [picture.span(y + r, 352, 45) for r in range(h)]
+        short_row = [picture.span(y1 + r, 352, 45) for r in range(h)]
+        self.assertEqual(long_row, short_row, "the long caption stays inside its button")
+
+        self.game.tap("Return")  # the long-named save: Play and Delete
+        actions = self.wait_change(screen, "actions")
+        self.game.tap("Down", "Return")  # Delete
+        self.wait_change(actions, "deleted-popup", region=POPUP, minimum=region_pixels(POPUP) // 4)
+        popup = self.wait_steady("deleted-popup-still", region=POPUP)
+        name = lit_columns(popup, (500, 25, 300, 45), NAME_RED)
+        self.assertTrue(name, "the name shows")
+        self.assertLess(max(name), 790, "the name ends inside the box")
+        wait_until(lambda: self.folder.save_names() == ["Ada"], timeout=30, what="the long-named save to go")
