@@ -3,8 +3,7 @@ letters typed past its limit, and that name shown whole wherever it appears."""
 import os
 import time
 
-from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, POPUP, PlayScenario, differing, region_pixels,
-                  save_button, wait_until)
+from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, POPUP, PlayScenario, region_pixels, save_button, wait_until
 from rig import GameSession, load_picture
 
 LONG = "W" * 24                     # the widest letters of the font, as many as a name takes
@@ -90,15 +89,13 @@ class LongNameOnTheSaveScreen(PlayScenario):
         menu = self.launch()
         self.game.tap("Return")
         screen = self.wait_steady("save-screen", unlike=menu)
-        # Between the buttons' right end (x = 350) and the preview the board shows
-        # beside the long name as it does beside the short one.
-        _, y, _, h = save_button(0)
-        _, y1, _, _ = save_button(1)
-        picture = load_picture(screen)
-        long_row = [picture.span(y + r, 352, 45) for r in range(h)]
-        short_row = [picture.span(y1 + r, 352, 45) for r in range(h)]
-        self.assertEqual(long_row, short_row, "the long caption stays inside its button")
-
+        # The caption (black letters) stays between the caps of its button, whose
+        # middle runs from x = 62 to 314 while it is highlighted.
+        x, y, w, h = save_button(0)
+        caption = lit_columns(screen, (0, y - 15, 390, h + 30), (0, 0, 0))
+        self.assertGreater(len(caption), 150, "the whole name is written")
+        self.assertGreaterEqual(min(caption), 62)
+        self.assertLessEqual(max(caption), 314)
         self.game.tap("Return")  # the long-named save: Play and Delete
         actions = self.wait_change(screen, "actions")
         self.game.tap("Down", "Return")  # Delete
