@@ -130,13 +130,13 @@ void BasicSpeechScene::fitMainText()
         if (text.progress == 0)
             return;
         whole = text.text;
-    }
-    else if (state == State::TypingPrompt)
+    } else if (state == State::TypingPrompt) {
         whole = static_cast<const ChoiceNode&>(*node).prompt;
-    else if (state == State::TypingInputPrompt)
+    } else if (state == State::TypingInputPrompt) {
         whole = static_cast<const InputNode&>(*node).prompt;
-    else
+    } else {
         return;
+    }
     fittedEntry = node;
     if (mainTextSize == 0)
         mainTextSize = mainText.getCharacterSize();

@@ -47,18 +47,21 @@ class LongNames(PlayScenario):
 
         # 30 of the widest letters: the line takes 24, says so, and stays in the window.
         self.game.type_text("W" * 30)
-        typed = self.wait_steady("long-typed", region=(0, 440, 800, 50))
-        lit = lit_columns(typed, (0, 440, 800, 100))
-        self.assertLess(max(lit), 785, "the line and the hint end inside the window")
-        hint = lit_columns(typed, (0, 495, 800, 50))
-        self.assertTrue(hint, "the limit is told on the line below")
+        # The limit is told on the line below once the 25th letter is refused.
+        wait_until(lambda: lit_columns(self.shot("long-typed"), (0, 495, 800, 50)), timeout=60, interval=0.1,
+                   what="the hint below the input line")
+        typed = self.wait_steady("long-typed-steady", region=(0, 440, 800, 100))
+        self.assertLess(max(lit_columns(typed, (0, 440, 800, 100))), 785, "the line and the hint end inside")
         self.game.tap("Return")
         wait_until(lambda: self.folder.save_names() == [LONG], timeout=30, what="the save named with 24 letters")
 
         # The greeting names the save whole, inside the window.
-        greeting = self.wait_steady("greeting", unlike=typed, region=CUT_SCENE_TEXT)
+        def long_line():
+            shot = self.shot("greeting")
+            return shot if lit_columns(shot, (600, 330, 190, 50)) else None
+        wait_until(long_line, timeout=60, interval=0.1, what="the greeting's first line to reach far right")
+        greeting = self.wait_steady("greeting-whole", region=CUT_SCENE_TEXT)
         self.assertLess(max(lit_columns(greeting, (0, 330, 800, 110))), 785)
-        self.assertGreater(len(lit_columns(greeting, (600, 330, 190, 110))), 0, "the line is long")
 
         def new_game_written(previous, current):
             try:
