@@ -123,8 +123,14 @@ class KeysActOnce(PlayScenario):
         self.wait_change(facing, "box-2", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
         self.wait_steady("choices-2", region=SPEECH_BOX)
         self.game.press_for("Left", 0.16)
-        self.wait_steady("red-2", region=SPEECH_BOX)
-        self.game.press_for("Right", 1.0)
-        self.wait_steady("blue-2", region=SPEECH_BOX)
+        red = self.wait_steady("red-2", region=SPEECH_BOX)
+        # Held on, Right moves to green at once and on to blue once the repeat delay has passed.
+        self.game.key_down("Right")
+        try:
+            green = self.wait_change(red, "green-2", region=SPEECH_BOX)
+            self.wait_change(green, "blue-2", region=SPEECH_BOX)
+        finally:
+            self.game.key_up("Right")
+        self.wait_steady("blue-2-steady", region=SPEECH_BOX)
         self.game.press_for("z", 0.15)
         wait_until(lambda: self.number("colour", 3), timeout=60, what="blue to be chosen")

@@ -3,7 +3,7 @@ letters typed past its limit, and that name shown whole wherever it appears."""
 import os
 import time
 
-from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, POPUP, PlayScenario, region_pixels, save_button, wait_until
+from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, PlayScenario, save_button, wait_until
 from rig import GameSession, load_picture
 
 LONG = "W" * 24                     # the widest letters of the font, as many as a name takes
@@ -22,6 +22,14 @@ def lit_columns(path, region, colour=None):
             if (colour is None and sum(pixel) > 60) or (colour is not None and pixel == colour):
                 columns.add(x + i)
     return columns
+
+
+def rested_name(scenario, label):
+    """The columns of the pop-up's name once the pop-up rests (its box's left edge at x = 500)."""
+    def resting():
+        name = lit_columns(scenario.shot(label), (500, 25, 300, 45), NAME_RED)
+        return name if name and min(name) <= 524 else None
+    return wait_until(resting, timeout=60, interval=0.05, what="the pop-up to rest with the name")
 
 
 class LongNames(PlayScenario):
@@ -72,12 +80,9 @@ class LongNames(PlayScenario):
         self.wait_steady("classroom")
 
         # "was saved.": the name ends inside the pop-up's box.
-        before, paused = self.pause()
+        self.pause()
         self.save_from_pause(LONG)
-        popup = self.wait_change(paused, "saved-popup", region=POPUP, minimum=region_pixels(POPUP) // 4)
-        popup = self.wait_steady("saved-popup-still", region=POPUP)
-        name = lit_columns(popup, (500, 25, 300, 45), NAME_RED)
-        self.assertTrue(name, "the name shows")
+        name = rested_name(self, "saved-popup")
         self.assertLess(max(name), 790, "the name ends inside the box")
         self.assertGreaterEqual(min(name), 510)
 
@@ -100,11 +105,8 @@ class LongNameOnTheSaveScreen(PlayScenario):
         self.assertGreaterEqual(min(caption), 62)
         self.assertLessEqual(max(caption), 314)
         self.game.tap("Return")  # the long-named save: Play and Delete
-        actions = self.wait_change(screen, "actions")
+        self.wait_change(screen, "actions")
         self.game.tap("Down", "Return")  # Delete
-        self.wait_change(actions, "deleted-popup", region=POPUP, minimum=region_pixels(POPUP) // 4)
-        popup = self.wait_steady("deleted-popup-still", region=POPUP)
-        name = lit_columns(popup, (500, 25, 300, 45), NAME_RED)
-        self.assertTrue(name, "the name shows")
+        name = rested_name(self, "deleted-popup")
         self.assertLess(max(name), 790, "the name ends inside the box")
         wait_until(lambda: self.folder.save_names() == ["Ada"], timeout=30, what="the long-named save to go")
