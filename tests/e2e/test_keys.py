@@ -8,7 +8,39 @@ import subprocess
 import time
 
 from play import GAME, SPEECH_BOX, PlayScenario, differing, region_pixels, start_numbers, wait_until
-from rig import GameSession
+from rig import GameSession, load_picture
+
+CHOICE_ROW = (30, 470, 740, 45)     # the row of the three choices in the box
+
+
+def is_highlight(pixel):
+    """The dark red of the selected choice (128, 0, 0), as drawn over the box."""
+    return 115 <= pixel[0] <= 165 and pixel[1] < 45 and pixel[2] < 45
+
+
+def dark_pixels(picture, region):
+    x0, y0, w, h = region
+    return sum(1 for row in range(y0, y0 + h) for i, value in enumerate(picture.span(row, x0, w)[::3])
+               if sum(picture.span(row, x0 + i, 1)) < 200)
+
+
+def choices_shown(path):
+    """The short prompt has replaced the long text on the first row, and choices stand beyond it on the second."""
+    picture = load_picture(path)
+    return dark_pixels(picture, (300, 440, 450, 22)) == 0 and dark_pixels(picture, (230, 480, 540, 30)) > 20
+
+
+def selected_choice(path):
+    """0, 1 or 2 by where the highlighted choice stands in the row (they stand about 225 apart); None."""
+    picture = load_picture(path)
+    x0, y0, w, h = CHOICE_ROW
+    xs = []
+    for row in range(y0, y0 + h):
+        span = picture.span(row, x0, w)
+        xs.extend(x0 + i for i in range(w) if is_highlight(span[3 * i:3 * i + 3]))
+    if len(xs) < 10:
+        return None
+    return 0 if min(xs) < 200 else 1 if min(xs) < 420 else 2
 
 # 8 x 6 cells of floor; the counting spot at (2, 1), the colour spot at (2, 3).
 YARD = """6 8
@@ -26,7 +58,8 @@ YARD = """6 8
 visits
 += 1
 2 1 1
-14 a the colour spot
+15 a the colour spot
+* Which of these colours do you like best of all?
 > Pick a colour
   3 3 3 3
   red
@@ -97,40 +130,48 @@ class KeysActOnce(PlayScenario):
         finally:
             self.game.key_up("z")
 
+    def open_choices(self, facing, label):
+        """Z held from the press that opens the box through its text until the choices show."""
+        self.game.key_down("z")
+        try:
+            self.wait_change(facing, label + "-box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
+            wait_until(lambda: choices_shown(self.shot(label)), timeout=60, interval=0.1, what="the choices")
+        finally:
+            self.game.key_up("z")
+
+    def wait_selected(self, index, label):
+        return wait_until(lambda: selected_choice(self.shot(label)) == index, timeout=60, interval=0.1,
+                          what="choice %d to be selected" % index)
+
     def test_one_tap_moves_the_choice_one_step(self):
         self.launch_with_repeat()
         self.continue_to_play()
         facing, _ = self.walk_until_blocked("Down", "down")
-        self.game.press_for("z", 0.15)
-        self.wait_change(facing, "box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
-        choices = self.wait_steady("choices", region=SPEECH_BOX)
-        # The player reads the choices for a moment before the first tap: a
-        # selection timer that ran meanwhile must not turn a tap into two steps.
+        self.open_choices(facing, "choices")
+        # The player reads the choices for a moment: the Z held through the text
+        # picked nothing, and a selection timer that ran meanwhile must not turn
+        # the first tap into two steps.
         for _ in range(10):
-            self.shot("reading")
-        self.game.press_for("Left", 0.16)   # selects red
-        red = self.wait_change(choices, "red", region=SPEECH_BOX)
-        self.game.press_for("Right", 0.16)  # one step: green
-        self.wait_change(red, "green", region=SPEECH_BOX)
-        self.wait_steady("green-steady", region=SPEECH_BOX)
+            self.assertIsNone(selected_choice(self.shot("reading")))
+        self.game.press_for("Left", 0.16)
+        self.wait_selected(0, "red")
+        self.game.press_for("Right", 0.16)
+        self.wait_selected(1, "green")
+        for _ in range(10):
+            self.assertEqual(selected_choice(self.shot("still-green")), 1, "one tap, one step")
         self.game.press_for("z", 0.15)
         wait_until(lambda: not self.number("colour", 0), timeout=60, what="a colour to be chosen")
-        self.assertTrue(self.number("colour", 2), "one tap of Right moved from red to green")
+        self.assertTrue(self.number("colour", 2), "green was chosen")
 
-        # Held for a second, Right moves at once and repeats after a delay: from red to blue.
+        # Held on, Right moves at once and repeats once the delay has passed: red to blue.
         self.wait_box_closed(facing)
-        self.game.press_for("z", 0.15)
-        self.wait_change(facing, "box-2", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
-        self.wait_steady("choices-2", region=SPEECH_BOX)
+        self.open_choices(facing, "choices-2")
         self.game.press_for("Left", 0.16)
-        red = self.wait_steady("red-2", region=SPEECH_BOX)
-        # Held on, Right moves to green at once and on to blue once the repeat delay has passed.
+        self.wait_selected(0, "red-2")
         self.game.key_down("Right")
         try:
-            green = self.wait_change(red, "green-2", region=SPEECH_BOX)
-            self.wait_change(green, "blue-2", region=SPEECH_BOX)
+            self.wait_selected(2, "blue-2")
         finally:
             self.game.key_up("Right")
-        self.wait_steady("blue-2-steady", region=SPEECH_BOX)
         self.game.press_for("z", 0.15)
         wait_until(lambda: self.number("colour", 3), timeout=60, what="blue to be chosen")
