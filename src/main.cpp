@@ -1,4 +1,5 @@
 #include "audio/sound_board.hpp"
+#include "core/console.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
@@ -10,6 +11,7 @@ int main(int, char**)
     {
         Game game;
         game.run(new MenuScene);
+        endConsole();
     }
     SoundBoard::stop();
     return 0;

@@ -89,3 +89,12 @@ void runConsole()
 {
     runConsole(std::cin, std::cout);
 }
+
+void endConsole()
+{
+    // The game's side of the lock, taken for good: a command under way ends
+    // first, and a later one waits until the process is gone, so none reads
+    // the tables that the end of main destroys. Kept reachable, not leaked.
+    static const GameStateLock::GameFrame* const lastFrame = new GameStateLock::GameFrame;
+    (void)lastFrame;
+}

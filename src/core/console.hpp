@@ -12,3 +12,7 @@ void runConsole(std::istream& in, std::ostream& out);
 
 // The console on the process's standard input and output (the console thread's body).
 void runConsole();
+
+// Called once the game has ended, before main returns: waits for a command
+// under way, then lets no further command run for the rest of the process.
+void endConsole();

@@ -14,10 +14,13 @@ Game* theGame = nullptr;
 Game::Game()
     : window(std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2"))
 {
+    Keyboard::forgetHeldKeys();
 }
 
 Game::Game(Headless, sf::Vector2u windowSize) : headlessSize(windowSize), headlessOpen(true)
 {
+    // A new window has heard no key press yet.
+    Keyboard::forgetHeldKeys();
 }
 
 Game::~Game()
@@ -56,7 +59,8 @@ void Game::run(Scene* firstScene)
 {
     start(firstScene);
     sf::Clock clock;
-    sf::Int64 last = clock.getElapsedTime().asMicroseconds();
+    const Clock reading = [&clock] { return clock.getElapsedTime().asMicroseconds(); };
+    startClock(reading());
     std::vector<sf::Event> events;
     while (isOpen()) {
         events.clear();
@@ -66,11 +70,8 @@ void Game::run(Scene* firstScene)
             events.push_back(event);
         while (window->pollEvent(event))
             events.push_back(event);
-        const sf::Int64 now = clock.getElapsedTime().asMicroseconds();
-        const float dt = frameSeconds(now - last);
-        last = now;
         GameStateLock::GameFrame frameLock;
-        frame(events, dt);
+        frame(events, reading);
     }
 }
 
@@ -78,7 +79,21 @@ bool Game::frame(const std::vector<sf::Event>& events, float dt)
 {
     for (const sf::Event& event : events)
         dispatch(event);
+    return advance(dt);
+}
 
+bool Game::frame(const std::vector<sf::Event>& events, const Clock& clock)
+{
+    for (const sf::Event& event : events)
+        dispatch(event);
+    const sf::Int64 now = clock();
+    const float dt = frameSeconds(now - lastReading);
+    lastReading = now;
+    return advance(dt);
+}
+
+bool Game::advance(float dt)
+{
     if (lostFocusCountdown == 1)
         return isOpen();
     if (lostFocusCountdown >= 2)

@@ -3,6 +3,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Config.hpp>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     // frame() returns false once the game has ended.
     void start(Scene* firstScene);
     bool frame(const std::vector<sf::Event>& events, float dt);
+    // One pass as run() makes it: the events are handled first, then the clock
+    // (microseconds) is read, so time spent in a key handler belongs to this
+    // frame. The first reading is measured from startClock.
+    using Clock = std::function<sf::Int64()>;
+    bool frame(const std::vector<sf::Event>& events, const Clock& clock);
+    void startClock(sf::Int64 microseconds) { lastReading = microseconds; }
 
     // Frame time in seconds from a measured time in microseconds: a frame longer
     // than 0.05 s (one that loaded a room, say) advances nothing.
@@ -58,6 +65,8 @@ private:
     void dispatch(const sf::Event& event);
     // M, anywhere but in a name being typed: sound off or on, with a short note.
     void toggleSound();
+    // The rest of a pass after its events: focus countdown, updates, requests, drawing.
+    bool advance(float dt);
     void updateScenes(float dt);
     void applyRequests();
     void place(Scene* scene);
@@ -69,6 +78,7 @@ private:
     std::vector<std::unique_ptr<Scene>> sceneStack;
     std::vector<std::unique_ptr<Scene>> overlays;
     int lostFocusCountdown = 0;
+    sf::Int64 lastReading = 0;
 };
 
 // The running Game; set when run() or start() begins and never cleared.

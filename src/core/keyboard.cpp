@@ -1,5 +1,6 @@
 #include "core/keyboard.hpp"
 
+#include <array>
 #include <bitset>
 
 namespace {
@@ -7,7 +8,11 @@ namespace {
 struct KeyboardState {
     Keyboard::Source source;
     bool sourceFollowsEvents = false;
-    std::bitset<sf::Keyboard::KeyCount> pressEventSeen;
+    std::bitset<sf::Keyboard::KeyCount> held;
+    std::bitset<sf::Keyboard::KeyCount> repeated;
+    std::array<Keyboard::PressNumber, sf::Keyboard::KeyCount> pressNumber{};
+    Keyboard::PressNumber presses = 0;
+    Keyboard::PressNumber latestEvent = 0;
 };
 
 KeyboardState& state()
@@ -21,6 +26,11 @@ bool known(sf::Keyboard::Key key)
     return key >= 0 && key < sf::Keyboard::KeyCount;
 }
 
+std::size_t indexOf(sf::Keyboard::Key key)
+{
+    return static_cast<std::size_t>(key);
+}
+
 } // namespace
 
 bool Keyboard::isKeyPressed(sf::Keyboard::Key key)
@@ -28,34 +38,83 @@ bool Keyboard::isKeyPressed(sf::Keyboard::Key key)
     KeyboardState& keyboard = state();
     if (keyboard.source && !keyboard.sourceFollowsEvents)
         return keyboard.source(key);
-    const bool down = keyboard.source ? keyboard.source(key) : sf::Keyboard::isKeyPressed(key);
-    return down && known(key) && keyboard.pressEventSeen.test(static_cast<std::size_t>(key));
+    if (!known(key) || !keyboard.held.test(indexOf(key)))
+        return false;
+    return !keyboard.source || keyboard.source(key);
 }
 
 void Keyboard::setSource(Source newSource, bool followsEvents)
 {
     KeyboardState& keyboard = state();
+    keyboard = KeyboardState{};
     keyboard.source = std::move(newSource);
     keyboard.sourceFollowsEvents = followsEvents;
-    keyboard.pressEventSeen.reset();
 }
 
 void Keyboard::noteEvent(const sf::Event& event)
 {
     KeyboardState& keyboard = state();
     switch (event.type) {
-    case sf::Event::KeyPressed:
-        if (known(event.key.code))
-            keyboard.pressEventSeen.set(static_cast<std::size_t>(event.key.code));
+    case sf::Event::KeyPressed: {
+        if (!known(event.key.code)) {
+            // A key the game has no code for (a letter of another layout): with
+            // nothing to tell its repeats by, each of its presses is fresh.
+            keyboard.latestEvent = ++keyboard.presses;
+            break;
+        }
+        const std::size_t key = indexOf(event.key.code);
+        const bool repeat = keyboard.held.test(key);
+        keyboard.repeated.set(key, repeat);
+        if (!repeat) {
+            keyboard.held.set(key);
+            keyboard.pressNumber[key] = ++keyboard.presses;
+        }
+        keyboard.latestEvent = keyboard.pressNumber[key];
         break;
+    }
     case sf::Event::KeyReleased:
-        if (known(event.key.code))
-            keyboard.pressEventSeen.reset(static_cast<std::size_t>(event.key.code));
+        if (known(event.key.code)) {
+            keyboard.held.reset(indexOf(event.key.code));
+            keyboard.repeated.reset(indexOf(event.key.code));
+        }
         break;
     case sf::Event::LostFocus:
-        keyboard.pressEventSeen.reset();
+        // A window without the focus hears no releases: nothing stays held.
+        forgetHeldKeys();
         break;
     default:
         break;
     }
+}
+
+void Keyboard::forgetHeldKeys()
+{
+    state().held.reset();
+    state().repeated.reset();
+}
+
+Keyboard::PressNumber Keyboard::pressesSoFar()
+{
+    return state().presses;
+}
+
+Keyboard::PressNumber Keyboard::lastPress(sf::Keyboard::Key key)
+{
+    return known(key) ? state().pressNumber[indexOf(key)] : 0;
+}
+
+bool Keyboard::isRepeat(sf::Keyboard::Key key)
+{
+    return known(key) && state().repeated.test(indexOf(key));
+}
+
+Keyboard::PressNumber Keyboard::latestKeyEvent()
+{
+    return state().latestEvent;
+}
+
+bool Keyboard::pressedSince(sf::Keyboard::Key key, PressNumber stamp)
+{
+    const PressNumber number = lastPress(key);
+    return number == 0 || number > stamp;
 }

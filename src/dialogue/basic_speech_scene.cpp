@@ -6,14 +6,21 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/String.hpp>
 #include <algorithm>
+#include <locale>
 
 namespace {
 
 constexpr float enteringStep = 0.5f;  // the cursor blinks at this pace
 constexpr float fastStep = 0.015f;    // X held
 constexpr float normalStep = 0.05f;
+// A held direction moves the choice once at its press, again once it has been
+// held this long (longer than any tap), then at every repeat interval.
+constexpr float selectionRepeatDelay = 0.4f;
 constexpr float selectionRepeat = 0.1f;
+// Texts never shrink below this size to fit.
+constexpr unsigned smallestTextSize = 10;
 
 bool held(sf::Keyboard::Key first, sf::Keyboard::Key second)
 {
@@ -25,7 +32,31 @@ bool confirmHeld()
     return held(sf::Keyboard::Z, sf::Keyboard::Enter);
 }
 
+// The number of the latest fresh press of either key.
+Keyboard::PressNumber latestPress(sf::Keyboard::Key first, sf::Keyboard::Key second)
+{
+    return std::max(Keyboard::lastPress(first), Keyboard::lastPress(second));
+}
+
+// How far the text reaches to the right, in design units.
+float rightEnd(const sf::Text& text)
+{
+    const sf::FloatRect bounds = text.getLocalBounds();
+    return text.getPosition().x + bounds.left + bounds.width;
+}
+
 } // namespace
+
+void BasicSpeechScene::fitText(sf::Text& text, const sf::String& whole, unsigned size, float right)
+{
+    // The described size, unless the whole text would run past the right edge.
+    const sf::String shown = text.getString();
+    text.setString(whole);
+    text.setCharacterSize(size);
+    while (text.getCharacterSize() > smallestTextSize && rightEnd(text) > right)
+        text.setCharacterSize(text.getCharacterSize() - 1);
+    text.setString(shown);
+}
 
 BasicSpeechScene::BasicSpeechScene(const std::vector<std::string>& lines, const SequenceOrigin& origin)
     : SpeechManager(lines, origin)
@@ -66,6 +97,7 @@ void BasicSpeechScene::update(float dt)
     step(dt);
     if (state != State::Entering)
         SoundBoard::revealed(display, shownBefore);
+    fitMainText();
 
     if (state == State::Finished) {
         // The scene stays until the end of the frame; its ending runs once.
@@ -76,7 +108,7 @@ void BasicSpeechScene::update(float dt)
         return;
     }
     if (state == State::Entering)
-        entryText.setString(displayString());
+        showEntry();
     if (state == State::TypingPrompt && static_cast<int>(choiceTexts.size()) != choiceCount())
         makeChoiceTexts();
     if (state == State::Choosing && !handleChoosing(dt))
@@ -90,10 +122,80 @@ void BasicSpeechScene::update(float dt)
     animateFace(dt);
 }
 
+void BasicSpeechScene::fitMainText()
+{
+    // Sized once per entry, when it starts: the whole text (with its variables
+    // filled in) must stay inside, so a long name never runs off the right edge.
+    const SequenceNode* node = top();
+    if (!node || node == fittedEntry)
+        return;
+    std::string whole;
+    if (state == State::TypingText) {
+        // Its variables are filled in at its first step.
+        const auto& text = static_cast<const TextNode&>(*node);
+        if (text.progress == 0)
+            return;
+        whole = text.text;
+    } else if (state == State::TypingPrompt) {
+        whole = static_cast<const ChoiceNode&>(*node).prompt;
+    } else if (state == State::TypingInputPrompt) {
+        whole = static_cast<const InputNode&>(*node).prompt;
+    } else {
+        return;
+    }
+    fittedEntry = node;
+    if (mainTextSize == 0)
+        mainTextSize = mainText.getCharacterSize();
+    fitText(mainText, sf::String(whole, std::locale()), mainTextSize, rightEdge());
+}
+
+void BasicSpeechScene::showEntry()
+{
+    if (top() != inputEntry) {
+        // A new input line: only keys pressed from now on type into it, and
+        // it takes no more than its line holds with the widest letters.
+        inputEntry = top();
+        entryStamp = Keyboard::pressesSoFar();
+        entryStampSet = true;
+        inputByteLimit = std::min(inputByteLimit, entryCapacity());
+    }
+    entryText.setString(sf::String(displayString(), std::locale()));
+    hintText.setString(sf::String(inputHint, std::locale()));
+    if (!inputHint.empty()) {
+        hintText.setFillColor(normalColour);
+        if (gameFont)
+            hintText.setFont(*gameFont);
+        const unsigned size = entryText.getCharacterSize();
+        const float below = static_cast<float>(size) * entryText.getLineSpacing();
+        hintText.setPosition(entryText.getPosition().x, entryText.getPosition().y + below);
+        fitText(hintText, hintText.getString(), size, rightEdge());
+    }
+}
+
+std::size_t BasicSpeechScene::entryCapacity() const
+{
+    if (!gameFont)
+        return inputByteLimit;
+    const unsigned size = entryText.getCharacterSize();
+    float widest = 0.f;
+    for (std::uint32_t code = firstTypedCode; code <= lastTypedCode; ++code)
+        widest = std::max(widest, gameFont->getGlyph(code, size, false).advance);
+    sf::Text frame = entryText;
+    frame.setString(">  _");
+    const float room = rightEdge() - rightEnd(frame);
+    if (widest <= 0.f || room <= 0.f)
+        return inputByteLimit;
+    return static_cast<std::size_t>(room / widest);
+}
+
 void BasicSpeechScene::makeChoiceTexts()
 {
     selectedChoice = -1;
     moveTimer = 0.f;
+    // Keys pressed before the choices appeared neither move nor pick them.
+    const Keyboard::PressNumber now = Keyboard::pressesSoFar();
+    seenLeft = seenRight = seenConfirm = now;
+    heldDirection = 0;
     choiceTexts.clear();
     const int count = choiceCount();
     for (int i = 0; i < count; ++i) {
@@ -108,24 +210,59 @@ bool BasicSpeechScene::handleChoosing(float dt)
     for (std::size_t i = 0; i < choiceTexts.size(); ++i)
         choiceTexts[i].setFillColor(static_cast<int>(i) == selectedChoice ? highlightColour : normalColour);
 
-    if (selectedChoice != -1 && confirmHeld()) {
-        SoundBoard::play(SoundEffect::ChoiceChoose);
-        choiceTexts.clear();
-        choose(selectedChoice);
-        return false;
+    // A confirm counts once per press, and only a press made after the choices
+    // appeared: a Z held through the last text picks nothing.
+    const Keyboard::PressNumber confirm = latestPress(sf::Keyboard::Z, sf::Keyboard::Enter);
+    if (confirm > seenConfirm) {
+        seenConfirm = confirm;
+        if (selectedChoice != -1) {
+            SoundBoard::play(SoundEffect::ChoiceChoose);
+            choiceTexts.clear();
+            choose(selectedChoice);
+            return false;
+        }
     }
     const int last = choiceCount() - 1;
-    if (held(sf::Keyboard::A, sf::Keyboard::Left) && moveTimer > selectionRepeat) {
-        moveTimer = 0.f;
+    const auto moveLeft = [&] {
         selectedChoice = selectedChoice == -1 ? 0 : std::max(selectedChoice - 1, 0);
         SoundBoard::play(SoundEffect::ChoiceMove);
-    }
-    if (held(sf::Keyboard::D, sf::Keyboard::Right) && moveTimer > selectionRepeat) {
-        moveTimer = 0.f;
+    };
+    const auto moveRight = [&] {
         selectedChoice = selectedChoice == -1 ? last : std::min(selectedChoice + 1, last);
         SoundBoard::play(SoundEffect::ChoiceMove);
+    };
+
+    // Each new press moves once at once, even a tap already released again.
+    const Keyboard::PressNumber left = latestPress(sf::Keyboard::A, sf::Keyboard::Left);
+    const Keyboard::PressNumber right = latestPress(sf::Keyboard::D, sf::Keyboard::Right);
+    if (left > seenLeft || right > seenRight) {
+        const bool leftLatest = left > seenLeft && (right <= seenRight || left > right);
+        if (left > seenLeft)
+            moveLeft();
+        if (right > seenRight)
+            moveRight();
+        seenLeft = left;
+        seenRight = right;
+        heldDirection = leftLatest ? -1 : +1;
+        moveTimer = 0.f;
+        return true;
+    }
+    // The press that moved last repeats while it is still held, after the delay.
+    const bool stillHeld = heldDirection < 0 ? held(sf::Keyboard::A, sf::Keyboard::Left)
+                                             : heldDirection > 0 && held(sf::Keyboard::D, sf::Keyboard::Right);
+    if (!stillHeld) {
+        heldDirection = 0;
+        moveTimer = 0.f;
+        return true;
     }
     moveTimer += dt;
+    if (moveTimer >= selectionRepeatDelay) {
+        moveTimer -= selectionRepeat;
+        if (heldDirection < 0)
+            moveLeft();
+        else
+            moveRight();
+    }
     return true;
 }
 
@@ -167,14 +304,24 @@ void BasicSpeechScene::draw(sf::RenderTarget& target, sf::RenderStates states) c
     if (state == State::TypingChoices || state == State::Choosing)
         for (const sf::Text& text : choiceTexts)
             target.draw(text, states);
-    if (state == State::Entering)
+    if (state == State::Entering) {
         target.draw(entryText, states);
+        if (!inputHint.empty())
+            target.draw(hintText, states);
+    }
     if (face)
         target.draw(*face, states);
 }
 
 void BasicSpeechScene::onTextEntered(std::uint32_t code)
 {
-    if (state == State::Entering)
-        enterCharacter(code);
+    if (state != State::Entering)
+        return;
+    // A character counts only when its key was pressed after the input line
+    // appeared: X or Z held from the text before types nothing. (A character
+    // that came with no key press at all, from an input method, counts.)
+    const Keyboard::PressNumber key = Keyboard::latestKeyEvent();
+    if (entryStampSet && key != 0 && key <= entryStamp)
+        return;
+    enterCharacter(code);
 }

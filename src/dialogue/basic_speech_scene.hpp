@@ -1,4 +1,5 @@
 #pragma once
+#include "core/keyboard.hpp"
 #include "dialogue/face.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "scene/video_like_scene.hpp"
@@ -31,21 +32,32 @@ public:
     virtual void layoutEntryText(sf::Text& text) = 0;
     virtual void placeFace(Face& portrait) = 0;
     virtual void onSequenceEnd() = 0;
+    // The right edge no text may pass, in design units.
+    virtual float rightEdge() const { return 780.f; }
 
     sf::Color normalColour = sf::Color::Black;
     sf::Color highlightColour = sf::Color::Black;
     sf::Text mainText;
     sf::Text entryText;
+    // Why a typed answer was refused, on the line below the input line.
+    sf::Text hintText;
     std::vector<sf::Text> choiceTexts;
     int selectedChoice = -1;
+    // While a choice direction is held: the time since its press, less the repeats made.
     float moveTimer = 0.f;
     std::unique_ptr<Face> face;
 
 protected:
     // Font (when one is loaded), position, line spacing, size and colour of a text.
     static void styleText(sf::Text& text, sf::Vector2f position, float lineSpacing, unsigned size, sf::Color colour);
+    // Gives the text `size`, or the largest smaller size at which `whole` ends left of `right`.
+    static void fitText(sf::Text& text, const sf::String& whole, unsigned size, float right);
 
 private:
+    void fitMainText();
+    void showEntry();
+    // How many of the widest letters the input line holds inside the right edge.
+    std::size_t entryCapacity() const;
     void makeChoiceTexts();
     // False when a choice was confirmed and the update ends.
     bool handleChoosing(float dt);
@@ -53,4 +65,15 @@ private:
     void animateFace(float dt);
 
     const SequenceNode* appliedCommand = nullptr;
+    const SequenceNode* fittedEntry = nullptr;
+    unsigned mainTextSize = 0;
+    // The input line being typed and the press count when it appeared.
+    const SequenceNode* inputEntry = nullptr;
+    Keyboard::PressNumber entryStamp = 0;
+    bool entryStampSet = false;
+    // The presses already acted on at a choice, and the direction being held (-1, 0, +1).
+    Keyboard::PressNumber seenLeft = 0;
+    Keyboard::PressNumber seenRight = 0;
+    Keyboard::PressNumber seenConfirm = 0;
+    int heldDirection = 0;
 };

@@ -38,6 +38,12 @@ float SpeechBoxScene::boxTop() const
     return 600.f - static_cast<float>(boxTexture.getSize().y) * boxScale;
 }
 
+float SpeechBoxScene::rightEdge() const
+{
+    // As far in from the box's right edge as the text starts from its left edge.
+    return boxLeft() + static_cast<float>(boxTexture.getSize().x) * boxScale - 25.f;
+}
+
 float SpeechBoxScene::secondRowY() const
 {
     return mainText.getPosition().y +

@@ -20,6 +20,7 @@ public:
     void layoutEntryText(sf::Text& text) override;
     void placeFace(Face& portrait) override;
     void onSequenceEnd() override {}
+    float rightEdge() const override;
 
     sf::Texture boxTexture;
     sf::Sprite boxSprite;

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::size_t saveSlotCount = 5;
+static_assert(SpeechManager::maxTypedBytes == maxSaveNameLength, "a typed save name stops at the save name limit");
 
 std::vector<std::string> readSequenceFile(const std::string& path)
 {
@@ -37,6 +38,11 @@ std::vector<std::string> readSequenceFile(const std::string& path)
     return lines;
 }
 
+std::string atMostHint(std::size_t letters)
+{
+    return "(at most " + std::to_string(letters) + " letters)";
+}
+
 std::string refusalHint(const std::string& name)
 {
     if (saveList().size() >= saveSlotCount)
@@ -44,7 +50,7 @@ std::string refusalHint(const std::string& name)
     if (name.empty())
         return "(type a name)";
     if (name.size() > maxSaveNameLength)
-        return "(at most " + std::to_string(maxSaveNameLength) + " letters)";
+        return atMostHint(maxSaveNameLength);
     for (const std::string& listed : saveList())
         if (listed == name)
             return "(that name is taken)";
@@ -155,6 +161,7 @@ void SpeechManager::stepTypingInputPrompt()
     if (static_cast<std::size_t>(prompt.progress) == prompt.prompt.size()) {
         input.clear();
         inputHint.clear();
+        inputByteLimit = maxTypedBytes;
         display = "_";
         state = State::Entering;
         return;
@@ -224,22 +231,28 @@ void SpeechManager::enterCharacter(std::uint32_t code)
 {
     if (state != State::Entering)
         return;
-    const char c = static_cast<char>(code & 0xFFu);
     inputHint.clear();
-    switch (c) {
+    switch (code) {
     case 8:
         if (!input.empty())
             input.pop_back();
-        break;
+        return;
     case 13:
         finishInput();
-        break;
-    case 32:
-        break;
+        return;
     default:
-        input += c;
         break;
     }
+    // Only printable letters, digits and signs enter a value: no blank, no
+    // control character (a typed line break would start a new variable in the
+    // save) and no code whose low byte would stand for another character.
+    if (code < firstTypedCode || code > lastTypedCode)
+        return;
+    if (input.size() >= inputByteLimit) {
+        inputHint = atMostHint(inputByteLimit);
+        return;
+    }
+    input += static_cast<char>(code);
 }
 
 void SpeechManager::finishInput()
@@ -307,10 +320,7 @@ std::string SpeechManager::displayString() const
 {
     if (state != State::Entering)
         return display;
-    std::string line = ">  " + input + display;
-    if (!inputHint.empty())
-        line += "   " + inputHint;
-    return line;
+    return ">  " + input + display;
 }
 
 int SpeechManager::choiceCount() const

@@ -44,11 +44,20 @@ public:
     void advance();
     // The player picked choice `index` of the current choice (acts only in Choosing).
     void choose(int index);
-    // One typed character (acts only in Entering); Enter (13) finishes the input.
+    // The codes a typed answer takes: printable ASCII without the blank.
+    static constexpr std::uint32_t firstTypedCode = 33;
+    static constexpr std::uint32_t lastTypedCode = 126;
+    // The most bytes an answer takes (a save name's limit); a scene may lower it to fit its line.
+    static constexpr std::size_t maxTypedBytes = 24;
+
+    // One typed character (acts only in Entering); Enter (13) finishes the
+    // input, Backspace (8) takes the last byte back. Other codes outside
+    // firstTypedCode..lastTypedCode, and bytes beyond inputByteLimit, are refused.
     void enterCharacter(std::uint32_t code);
     // Replaces each "$name" (and the character after the name) by the variable's value.
     std::string substituteVariables(std::string text) const;
-    // What the scene shows: the input line while Entering, else what was revealed.
+    // What the scene shows: the input line while Entering (">  ", the answer and
+    // the cursor; the scene shows inputHint on its own line), else what was revealed.
     std::string displayString() const;
     // The number of choices of the current choice entry while it plays, else 0.
     int choiceCount() const;
@@ -63,8 +72,10 @@ public:
     float timer = 0.f;
     int choiceIndex = 0;
     float stepInterval = 0.f;
-    // Why the last typed save name was refused; shown on the input line until the next key.
+    // Why the last typed save name or character was refused; shown until the next key.
     std::string inputHint;
+    // The most bytes the answer being typed may hold; reset when an input line appears.
+    std::size_t inputByteLimit = maxTypedBytes;
 
 private:
     void stepTypingText();

@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/game.hpp"
+#include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -56,8 +57,11 @@ void PauseMenuScene::onKeyPressed(sf::Keyboard::Key key)
     if (finished || nextScene)
         return;
     if (key == sf::Keyboard::Escape) {
-        SoundBoard::play(SoundEffect::PauseClose);
-        finished = true;
+        // The Escape held since it opened the menu does not close it again.
+        if (!Keyboard::isRepeat(key)) {
+            SoundBoard::play(SoundEffect::PauseClose);
+            finished = true;
+        }
         return;
     }
     if (confirming)

@@ -46,8 +46,11 @@ void Button::updateLayout()
     middlePiece.setPosition(position.x + static_cast<float>(L) * k, position.y);
     rightPiece.setPosition(position.x + size.x - static_cast<float>(R) * k, position.y);
 
-    label.setCharacterSize(static_cast<unsigned>(labelSizeFactor * size.y));
+    // The described size, smaller only when the caption would not fit between the caps.
     const sf::FloatRect m = middlePiece.getGlobalBounds();
+    label.setCharacterSize(static_cast<unsigned>(labelSizeFactor * size.y));
+    while (m.width > 0.f && label.getCharacterSize() > smallestLabelSize && label.getLocalBounds().width > m.width)
+        label.setCharacterSize(label.getCharacterSize() - 1);
     const sf::FloatRect t = label.getLocalBounds();
     label.setPosition(m.left + (m.width - t.width) / 2.f, m.top + (m.height - t.height) / 2.f + labelOffsetY);
 }

@@ -24,6 +24,8 @@ public:
     // Left and right cap widths in picture pixels, by row (0 normal, 1 highlighted).
     static constexpr int leftCapWidth[2] = {7, 3};
     static constexpr int rightCapWidth[2] = {5, 9};
+    // A caption wider than the middle piece shrinks, but not below this size.
+    static constexpr unsigned smallestLabelSize = 8;
 
     sf::Vector2f position;
     sf::Vector2f size;

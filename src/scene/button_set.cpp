@@ -1,6 +1,7 @@
 #include "scene/button_set.hpp"
 
 #include "audio/sound_board.hpp"
+#include "core/keyboard.hpp"
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <locale>
@@ -41,8 +42,11 @@ void ButtonSet::onKeyPressed(sf::Keyboard::Key key)
     switch (key) {
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
-        SoundBoard::play(SoundEffect::MenuConfirm);
-        onActivate(selected);
+        // A held key's repeats pick nothing: the entry may have appeared under it.
+        if (!Keyboard::isRepeat(key)) {
+            SoundBoard::play(SoundEffect::MenuConfirm);
+            onActivate(selected);
+        }
         break;
     case sf::Keyboard::W:
     case sf::Keyboard::Up:

@@ -1,6 +1,7 @@
 #include "scene/text_selector.hpp"
 
 #include "audio/sound_board.hpp"
+#include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -79,8 +80,11 @@ void TextSelector::onKeyPressed(sf::Keyboard::Key key)
         break;
     case sf::Keyboard::Z:
     case sf::Keyboard::Enter:
-        SoundBoard::play(SoundEffect::MenuConfirm);
-        onActivate(selected);
+        // A held key's repeats pick nothing: the line may have appeared under it.
+        if (!Keyboard::isRepeat(key)) {
+            SoundBoard::play(SoundEffect::MenuConfirm);
+            onActivate(selected);
+        }
         return;
     default:
         return;

@@ -2,6 +2,7 @@
 
 #include "core/data_errors.hpp"
 #include "audio/sound_board.hpp"
+#include "core/keyboard.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
@@ -58,6 +59,7 @@ WalkingScene::WalkingScene(const std::string& roomId)
     room->prepareActions(player.get());
     keepPlayerInRoom(*player, *room);
     SoundBoard::enterRoom(roomId);
+    keysBefore = Keyboard::pressesSoFar();
 }
 
 WalkingScene::~WalkingScene()
@@ -80,6 +82,10 @@ bool WalkingScene::coversWindow(const sf::RenderTarget& target) const
 
 void WalkingScene::update(float dt)
 {
+    // A menu asked for by this frame's keys came first: the room stands still,
+    // so no passage leaves it and strands the menu under the next room.
+    if (nextScene)
+        return;
     // The interaction hint shows only while an action asks for it again this frame.
     player->emote = 0;
     room->update(dt);
@@ -89,10 +95,15 @@ void WalkingScene::update(float dt)
 void WalkingScene::onReturn()
 {
     room->forEachAction([](Action& action) { action.onSceneReturn(); });
+    keysBefore = Keyboard::pressesSoFar();
 }
 
 void WalkingScene::onKeyPressed(sf::Keyboard::Key key)
 {
+    // Keys act once: a held key's repeats, and a press that began before the
+    // room was shown again (the Z that closed a dialogue), do nothing here.
+    if (Keyboard::isRepeat(key) || !Keyboard::pressedSince(key, keysBefore))
+        return;
     if (key == sf::Keyboard::C) {
         openInventory();
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/keyboard.hpp"
 #include "scene/video_like_scene.hpp"
 
 #include <memory>
@@ -41,4 +42,6 @@ private:
 
     std::unique_ptr<Player> player;
     std::unique_ptr<Room> room;
+    // Presses noted when the room was last shown (built, or returned to).
+    Keyboard::PressNumber keysBefore = 0;
 };

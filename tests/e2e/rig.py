@@ -471,6 +471,19 @@ class GameSession:
         self._xdotool("keyup", *reversed(keys))
         time.sleep(0.1)
 
+    def press_for(self, key, seconds):
+        """Holds a key for a set time in one xdotool call, so starting a program between the press
+        and the release cannot stretch the hold (a player's tap lasts about 0.16 s)."""
+        self._xdotool("keydown", key, "sleep", "%.3f" % seconds, "keyup", key)
+        time.sleep(0.1)
+
+    def key_down(self, *keys):
+        """Presses keys and leaves them down (auto-repeat, if on, goes on until key_up)."""
+        self._xdotool("keydown", *keys)
+
+    def key_up(self, *keys):
+        self._xdotool("keyup", *keys)
+
     def type_text(self, text):
         self._xdotool("type", "--delay", 80, text)
         time.sleep(0.2)
@@ -478,6 +491,14 @@ class GameSession:
     def console(self, line):
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
+
+    def ask(self, line, timeout=30):
+        """Sends a console line and returns its answer (the text after the next prompt)."""
+        before = self.stdout().count("\n")
+        self.console(line)
+        wait_until(lambda: self.stdout().count("\n") > before, timeout=timeout,
+                   what="the console's answer to %r" % line)
+        return self.stdout().split("\n")[before].split("> ")[-1].strip()
 
     def wait_stdout(self, text, timeout=20):
         return wait_until(lambda: text in self.stdout(), timeout=timeout, what="%r on standard output" % text)

@@ -272,10 +272,15 @@ int main(int argc, char** argv)
                     keys.press(key);
             }
             // The inventory opens over the walk now and then and closes again.
-            if (frame % 150 == 60)
+            // Taps: each press is let go in the same frame, so the next one is fresh.
+            if (frame % 150 == 60) {
                 events.push_back(keyPressed(Key::C));
-            if (frame % 150 == 90)
+                events.push_back(keyEvent(Key::C, sf::Event::KeyReleased));
+            }
+            if (frame % 150 == 90) {
                 events.push_back(keyPressed(Key::Escape));
+                events.push_back(keyEvent(Key::Escape, sf::Event::KeyReleased));
+            }
             bool running = false;
             {
                 GameStateLock::GameFrame noConsole;

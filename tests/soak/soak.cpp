@@ -207,11 +207,14 @@ private:
         event.type = type;
         events.push_back(event);
     }
+    // A tap: the press and its release in one frame, so the next press of the key is fresh.
     void pressKey(Key key)
     {
         sf::Event event{};
         event.type = sf::Event::KeyPressed;
         event.key.code = key;
+        events.push_back(event);
+        event.type = sf::Event::KeyReleased;
         events.push_back(event);
     }
     void type(std::uint32_t code)

@@ -65,9 +65,29 @@ sf::Event keyEvent(sf::Keyboard::Key key, sf::Event::EventType type)
     return event;
 }
 
-FakeKeyboard::FakeKeyboard(bool followsEvents)
+FakeKeyboard::FakeKeyboard(bool eventsByTest) : followsEvents(eventsByTest)
 {
     Keyboard::setSource([this](sf::Keyboard::Key key) { return held.count(key) > 0; }, followsEvents);
+}
+
+void FakeKeyboard::press(sf::Keyboard::Key key)
+{
+    held.insert(key);
+    if (!followsEvents)
+        Keyboard::noteEvent(keyEvent(key));
+}
+
+void FakeKeyboard::release(sf::Keyboard::Key key)
+{
+    held.erase(key);
+    if (!followsEvents)
+        Keyboard::noteEvent(keyEvent(key, sf::Event::KeyReleased));
+}
+
+void FakeKeyboard::releaseAll()
+{
+    while (!held.empty())
+        release(*held.begin());
 }
 
 FakeKeyboard::~FakeKeyboard()

@@ -38,19 +38,22 @@ private:
 // A key event as the window hands it to the game: a press unless told otherwise.
 sf::Event keyEvent(sf::Keyboard::Key key, sf::Event::EventType type = sf::Event::KeyPressed);
 
-// Holds the given keys down for the game's polled keyboard while it lives.
-// followsEvents: like the real keyboard, a held key only counts once the game
-// has been handed its press event.
+// Holds the given keys down for the game's keyboard while it lives. A press or
+// release is also noted as its event, as if the game had been handed it, so the
+// press numbers behave as in the game (a press of a key already down is a repeat).
+// followsEvents: only the keys' state changes here; the test hands the events
+// to the game itself, and a held key counts once its press event is noted.
 class FakeKeyboard {
 public:
     explicit FakeKeyboard(bool followsEvents = false);
     ~FakeKeyboard();
-    void press(sf::Keyboard::Key key) { held.insert(key); }
-    void release(sf::Keyboard::Key key) { held.erase(key); }
-    void releaseAll() { held.clear(); }
+    void press(sf::Keyboard::Key key);
+    void release(sf::Keyboard::Key key);
+    void releaseAll();
 
 private:
     std::set<sf::Keyboard::Key> held;
+    bool followsEvents;
 };
 
 // Makes "today" a fixed date while it lives.

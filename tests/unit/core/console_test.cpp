@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -201,5 +204,42 @@ TEST_F(ConsoleTest, CommandsNeverRunDuringAGameFrame)
     EXPECT_EQ(framesDisturbed, 0);
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 400);
     EXPECT_EQ(output.find("Uknown"), std::string::npos);
+}
+
+// The console thread is never joined: a command may arrive while main returns
+// and the item tables are destroyed. Once the game has ended, no command runs.
+TEST_F(ConsoleTest, NoCommandRunsOnceTheGameHasEnded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int pipeEnds[2];
+            if (pipe(pipeEnds) != 0)
+                std::_Exit(2);
+            __gnu_cxx::stdio_filebuf<char> buffer(pipeEnds[0], std::ios::in);
+            std::istream in(&buffer);
+            std::ostringstream out;
+            std::thread([&] { runConsole(in, out); }).detach();
+            const auto send = [&](const std::string& line) {
+                if (write(pipeEnds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                    std::_Exit(3);
+            };
+            const auto slotHolds = [] {
+                GameStateLock::GameFrame frame;
+                return inventoryLines()[0] != "-- --------";
+            };
+            // While the game runs, commands do run.
+            send(": inv give apple 1\n");
+            for (int i = 0; i < 2000 && !slotHolds(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!slotHolds())
+                std::_Exit(4);
+            endConsole();
+            send("inv clear\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The lock stays taken: look without it.
+            std::_Exit(inventoryLines()[0] != "-- --------" ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 }

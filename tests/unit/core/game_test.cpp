@@ -253,6 +253,35 @@ TEST_F(GameLoop, AfterLosingFocusThreeFramesRunThenTheGameStandsStill)
     EXPECT_EQ(log.back(), "a.update");
 }
 
+// Time spent in a key handler (building a room, writing a save) belongs to the
+// frame whose events it handled: the clock is read after the events.
+TEST_F(GameLoop, FrameTimeIsReadAfterTheEventsAreHandled)
+{
+    sf::Int64 clock = 1000000;   // microseconds
+    const Game::Clock reading = [&clock] { return clock; };
+    RecordingScene* scene = make("a");
+    scene->onKey = [&clock](RecordingScene&) { clock += 30000; };   // a slow key handler
+    game.start(scene);
+    game.startClock(clock);
+    struct Step {
+        std::vector<sf::Event> events;
+        sf::Int64 before;     // time passing before the frame's events
+        float dt;
+    };
+    const Step steps[] = {
+        {{}, 10000, 0.01f},
+        {{keyEvent(sf::Keyboard::Z)}, 10000, 0.04f},   // its own 10 ms and the handler's 30 ms
+        {{}, 10000, 0.01f},                             // nothing of the handler carried over
+        {{keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::Z)}, 0, 0.f},   // 60 ms: a slow frame advances nothing
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        clock += step.before;
+        game.frame(step.events, reading);
+        EXPECT_FLOAT_EQ(scene->lastDt, step.dt) << i++;
+    }
+}
+
 TEST_F(GameLoop, OverlaysGetNoKeys)
 {
     game.start(make("a"));

@@ -6,36 +6,106 @@
 
 namespace {
 
-TEST(Keyboard, AKeyCountsAsHeldFromItsPressEventToItsReleaseOrALossOfFocus)
+using Key = sf::Keyboard::Key;
+
+sf::Event lostFocus()
 {
-    FakeKeyboard keys(true);
-    keys.press(sf::Keyboard::Z);
-    keys.press(sf::Keyboard::Left);
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Z)) << "down, but the game has not seen the press";
-
-    Keyboard::noteEvent(keyEvent(sf::Keyboard::Z));
-    Keyboard::noteEvent(keyEvent(sf::Keyboard::Left));
-    Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
-    EXPECT_TRUE(Keyboard::isKeyPressed(sf::Keyboard::Z));
-    EXPECT_TRUE(Keyboard::isKeyPressed(sf::Keyboard::Left));
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Unknown));
-
-    keys.release(sf::Keyboard::Left);
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Left)) << "up before its release event arrives";
-    keys.press(sf::Keyboard::Left);
-    Keyboard::noteEvent(keyEvent(sf::Keyboard::Left, sf::Event::KeyReleased));
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Left)) << "released, and pressed again without an event";
-
-    Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown, sf::Event::LostFocus));
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Z)) << "a window without focus hears no releases";
+    sf::Event event;
+    event.type = sf::Event::LostFocus;
+    return event;
 }
 
-TEST(Keyboard, TestsHoldingKeysDirectlyAreNotHeldBack)
+// The event-driven keyboard, forgotten before and after each test.
+class EventKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override { Keyboard::setSource({}); }
+    void TearDown() override { Keyboard::setSource({}); }
+};
+
+// Nothing asks the window system: under the virtual display no key is down,
+// yet a key whose press event arrived is held until its release or a focus loss.
+TEST_F(EventKeyboard, HeldKeysComeFromThePressAndReleaseEventsAlone)
+{
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z));
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    Keyboard::noteEvent(keyEvent(Key::Left));
+    Keyboard::noteEvent(keyEvent(Key::Unknown));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Z));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Left));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Unknown));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::X));
+
+    Keyboard::noteEvent(keyEvent(Key::Left, sf::Event::KeyReleased));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Left));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Z));
+
+    Keyboard::noteEvent(lostFocus());
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z)) << "a window without focus hears no releases";
+}
+
+TEST_F(EventKeyboard, RepeatsOfAHeldKeyKeepTheNumberOfItsPress)
+{
+    struct Step {
+        sf::Event event;
+        bool repeat;          // of Z, after the event
+        Keyboard::PressNumber zPress;
+        Keyboard::PressNumber latest;
+    };
+    const Step steps[] = {
+        {keyEvent(Key::Z), false, 1, 1},
+        {keyEvent(Key::Z), true, 1, 1},                        // auto-repeat
+        {keyEvent(Key::A), true, 1, 2},                        // another key pressed while Z is held
+        {keyEvent(Key::Z), true, 1, 1},                        // Z repeats again
+        {keyEvent(Key::Z, sf::Event::KeyReleased), false, 1, 1},
+        {keyEvent(Key::Z), false, 3, 3},                       // pressed anew
+        {lostFocus(), false, 3, 3},
+        {keyEvent(Key::Z), false, 4, 4},                       // after a focus loss a press is fresh
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        Keyboard::noteEvent(step.event);
+        EXPECT_EQ(Keyboard::isRepeat(Key::Z), step.repeat) << i;
+        EXPECT_EQ(Keyboard::lastPress(Key::Z), step.zPress) << i;
+        EXPECT_EQ(Keyboard::latestKeyEvent(), step.latest) << i;
+        ++i;
+    }
+    EXPECT_EQ(Keyboard::pressesSoFar(), 4u);
+    EXPECT_TRUE(Keyboard::pressedSince(Key::Z, 3));
+    EXPECT_FALSE(Keyboard::pressedSince(Key::Z, 4));
+    EXPECT_FALSE(Keyboard::pressedSince(Key::A, 2));
+    EXPECT_TRUE(Keyboard::pressedSince(Key::C, 4)) << "a key handed over without its event counts as fresh";
+}
+
+TEST_F(EventKeyboard, KeysWithoutAKnownCodeAreEachAFreshPress)
+{
+    Keyboard::noteEvent(keyEvent(Key::Unknown));
+    const Keyboard::PressNumber first = Keyboard::latestKeyEvent();
+    Keyboard::noteEvent(keyEvent(Key::Unknown));
+    EXPECT_GT(Keyboard::latestKeyEvent(), first) << "a letter the game has no code for still types";
+}
+
+TEST(Keyboard, AFakeKeyboardFollowingEventsCountsAKeyOnceItsPressIsNoted)
+{
+    FakeKeyboard keys(true);
+    keys.press(Key::Z);
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z)) << "down, but the game has not seen the press";
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Z));
+    keys.release(Key::Z);
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z)) << "up before its release event arrives";
+}
+
+TEST(Keyboard, AFakeKeyboardNotesItsPressesAsEvents)
 {
     FakeKeyboard keys;
-    keys.press(sf::Keyboard::X);
-    EXPECT_TRUE(Keyboard::isKeyPressed(sf::Keyboard::X));
-    EXPECT_FALSE(Keyboard::isKeyPressed(sf::Keyboard::Z));
+    keys.press(Key::X);
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::X));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z));
+    EXPECT_EQ(Keyboard::lastPress(Key::X), 1u);
+    keys.press(Key::X);
+    EXPECT_TRUE(Keyboard::isRepeat(Key::X));
+    keys.releaseAll();
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::X));
 }
 
 } // namespace

@@ -76,25 +76,26 @@ TEST(BasicSpeechScene, SelectsAndConfirmsChoicesWithThePolledKeys)
     scene.update(0.f);
     EXPECT_EQ(scene.state, State::Choosing) << "nothing is confirmed before a choice is selected";
     keys.release(sf::Keyboard::Z);
+    scene.update(frame);
 
-    // Holding a key moves the selection once more than 0.1 s have passed in
-    // Choosing (one frame was spent there already) and then after every 0.1 s.
+    // The first press of Left selects the first choice at once; Left on it changes nothing.
     keys.press(sf::Keyboard::Left);
-    std::vector<int> selections;
-    for (int i = 0; i < 4; ++i) {
-        scene.update(frame);
-        selections.push_back(scene.selectedChoice);
-    }
-    EXPECT_EQ(selections, (std::vector<int>{-1, 0, 0, 0}));
+    scene.update(frame);
+    EXPECT_EQ(scene.selectedChoice, 0);
     keys.release(sf::Keyboard::Left);
+    keys.press(sf::Keyboard::A);
+    scene.update(frame);
+    EXPECT_EQ(scene.selectedChoice, 0) << "no wrap-around at the first choice";
+    keys.release(sf::Keyboard::A);
 
     keys.press(sf::Keyboard::D);
-    selections.clear();
-    for (int i = 0; i < 6; ++i) {
+    std::vector<int> selections;
+    for (int i = 0; i < 12; ++i) {
         scene.update(frame);
         selections.push_back(scene.selectedChoice);
     }
-    EXPECT_EQ(selections, (std::vector<int>{0, 1, 1, 2, 2, 2})) << "no wrap-around at the last choice";
+    EXPECT_EQ(selections, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2}))
+        << "held: one move at the press, the next once held 0.4 s; no wrap-around at the last choice";
     keys.release(sf::Keyboard::D);
     scene.update(frame);
     EXPECT_EQ(scene.choiceTexts[2].getFillColor(), scene.highlightColour);
@@ -117,13 +118,72 @@ TEST(BasicSpeechScene, TheFirstPressOfRightSelectsTheLastChoice)
     SpeechBoxScene scene(Lines{"> q", "  2 0 0", "  a", "  b"});
     ASSERT_TRUE(reach(scene, State::Choosing));
     keys.press(sf::Keyboard::Right);
-    ASSERT_TRUE(updateUntil(scene, [&] { return scene.selectedChoice != -1; }));
+    scene.update(frame);
     EXPECT_EQ(scene.selectedChoice, 1);
     keys.release(sf::Keyboard::Right);
     keys.press(sf::Keyboard::A);
-    ASSERT_TRUE(updateUntil(scene, [&] { return scene.selectedChoice == 0; }));
-    scene.update(0.2f);
-    EXPECT_EQ(scene.selectedChoice, 0) << "no wrap-around at the first choice";
+    scene.update(frame);
+    EXPECT_EQ(scene.selectedChoice, 0);
+}
+
+// A player's tap lasts about 160 ms. However long the choices have waited, it
+// moves the selection one step; a held key repeats every 0.1 s once held 0.4 s.
+TEST(BasicSpeechScene, OneTapMovesTheChoiceOneStep)
+{
+    TempGameDir dir;
+    FakeKeyboard keys;
+    SpeechBoxScene scene(Lines{"> q", "  5 0 0 0 0 0", "  a", "  b", "  c", "  d", "  e"});
+    ASSERT_TRUE(reach(scene, State::Choosing));
+    for (int i = 0; i < 20; ++i)
+        scene.update(0.05f);   // a second of thinking
+    struct Case {
+        sf::Keyboard::Key key;
+        float held;            // seconds, in frames of 1/64 s
+        int selected;
+    };
+    const Case cases[] = {
+        {sf::Keyboard::A, 0.16f, 0},     // the first press selects the first choice
+        {sf::Keyboard::D, 0.16f, 1},
+        {sf::Keyboard::Right, 0.2f, 2},
+        {sf::Keyboard::D, 0.375f, 3},    // still short of the repeat delay
+        {sf::Keyboard::Left, 0.02f, 2},  // a tap shorter than a frame still moves
+        {sf::Keyboard::D, 0.55f, 4},     // at the press, at 0.4 s, then at 0.5 s (stops at the last)
+        {sf::Keyboard::A, 0.55f, 1},     // at the press, at 0.4 s and at 0.5 s
+    };
+    for (const Case& c : cases) {
+        keys.press(c.key);
+        for (float t = 0.f; t < c.held; t += 1.f / 64.f)
+            scene.update(1.f / 64.f);
+        keys.release(c.key);
+        scene.update(1.f / 64.f);
+        for (int i = 0; i < 10; ++i)
+            scene.update(0.05f);   // a pause between presses
+        EXPECT_EQ(scene.selectedChoice, c.selected) << c.key << " held " << c.held << " s";
+    }
+}
+
+// Z held through the last text must not pick the choice the first move selects:
+// only a press made after the choices appeared confirms.
+TEST(BasicSpeechScene, AConfirmHeldFromBeforeTheChoicesPicksNothing)
+{
+    TempGameDir dir;
+    FakeKeyboard keys;
+    keys.press(sf::Keyboard::Z);
+    SpeechBoxScene scene(Lines{"* hello", "> q", "  2 1 1", "  a", "  b", "* A", "* B"});
+    ASSERT_TRUE(reach(scene, State::Choosing)) << "the held Z goes on from the text";
+    keys.press(sf::Keyboard::Z);   // its auto-repeat
+    keys.press(sf::Keyboard::D);
+    for (int i = 0; i < 10; ++i)
+        scene.update(frame);
+    EXPECT_EQ(scene.state, State::Choosing);
+    EXPECT_EQ(scene.selectedChoice, 1);
+    keys.release(sf::Keyboard::Z);
+    scene.update(frame);
+    keys.press(sf::Keyboard::Z);
+    scene.update(frame);
+    EXPECT_EQ(scene.state, State::Advance) << "a new press confirms";
+    ASSERT_TRUE(reach(scene, State::TextShown));
+    EXPECT_EQ(scene.mainText.getString().toAnsiString(), "B");
 }
 
 TEST(BasicSpeechScene, TypedCharactersReachTheInputOnlyWhileEntering)
@@ -131,17 +191,48 @@ TEST(BasicSpeechScene, TypedCharactersReachTheInputOnlyWhileEntering)
     PlayingSave playing(true);
     FakeKeyboard keys;
     SpeechBoxScene scene(Lines{"? Who?", "- who", "* ok"});
-    scene.onTextEntered('x');
+    typeText(scene, "x");
     ASSERT_TRUE(reach(scene, State::Entering));
-    for (char code : {'Z', 'a', 'd', 'X'})
-        scene.onTextEntered(code);
+    typeText(scene, "ZadX");
     scene.update(0.f);
     EXPECT_EQ(scene.entryText.getString().toAnsiString(), ">  ZadX_");
     keys.press(sf::Keyboard::Z);   // held keys do not end the input
     scene.update(frame);
     EXPECT_EQ(scene.state, State::Entering);
-    scene.onTextEntered(13);
+    typeText(scene, "\r");
     EXPECT_EQ(playing.save().getText("who"), "ZadX");
+}
+
+// X speeds up the prompt; still held (its auto-repeat sending presses and
+// characters) when the input line appears, it must type nothing.
+TEST(BasicSpeechScene, AKeyHeldAsTheInputAppearsTypesNothing)
+{
+    PlayingSave playing(true);
+    FakeKeyboard keys;
+    SpeechBoxScene scene(Lines{"? Who?", "- who"});
+    keys.press(sf::Keyboard::X);
+    ASSERT_TRUE(reach(scene, State::Entering));
+    scene.update(frame);
+    struct Typed {
+        sf::Keyboard::Key key;
+        bool release;          // let go after the character
+        std::uint32_t code;
+    };
+    const Typed typed[] = {
+        {sf::Keyboard::X, false, 'x'},   // the held X repeats
+        {sf::Keyboard::X, false, 'x'},
+        {sf::Keyboard::A, false, 'a'},   // a new key while X is still down
+        {sf::Keyboard::X, true, 'x'},    // X repeats once more, then is let go
+        {sf::Keyboard::X, false, 'x'},   // pressed anew
+        {sf::Keyboard::X, true, 'x'},    // and held: its repeats type on
+    };
+    for (const Typed& t : typed) {
+        keys.press(t.key);
+        scene.onTextEntered(t.code);
+        if (t.release)
+            keys.release(t.key);
+    }
+    EXPECT_EQ(scene.input, "axx");
 }
 
 TEST(BasicSpeechScene, FaceCommandsMakeAndRemoveTheTalkingPortrait)

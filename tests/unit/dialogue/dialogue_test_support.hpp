@@ -9,6 +9,7 @@
 #include "support/test_environment.hpp"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,17 @@ public:
     Game game{Game::Headless{}};
 };
 
+// Types text into a scene as the window hands it over: each character comes
+// after the press event of its key (a key the game has no code for, so each
+// press is fresh whatever was typed before).
+inline void typeText(Scene& scene, const std::string& text)
+{
+    for (char c : text) {
+        Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
+        scene.onTextEntered(static_cast<std::uint32_t>(static_cast<unsigned char>(c)));
+    }
+}
+
 // Makes sure the game font is loaded (from the built game folder), so texts have a size.
 inline void ensureGameFont()
 {
@@ -110,3 +122,22 @@ inline void ensureGameFont()
     if (gameFont->getInfo().family.empty())
         gameFont->loadFromFile(std::string(QP_GAME_DIR) + "/Files/other/FFFForward.TTF");
 }
+
+// The printable character that the game font draws widest at `size` (the font must be loaded).
+inline char widestLetter(unsigned size)
+{
+    char widest = 'W';
+    for (char c = 33; c < 127; ++c)
+        if (gameFont->getGlyph(static_cast<std::uint32_t>(c), size, false).advance >
+            gameFont->getGlyph(static_cast<std::uint32_t>(widest), size, false).advance)
+            widest = c;
+    return widest;
+}
+
+// How far a text reaches to the right.
+inline float rightEnd(const sf::Text& text)
+{
+    const sf::FloatRect bounds = text.getLocalBounds();
+    return text.getPosition().x + bounds.left + bounds.width;
+}
+

@@ -98,4 +98,30 @@ TEST(SpeechBoxScene, ShowsTheInputLineBelowThePromptAndThePortraitOnTheBoxEdge)
     EXPECT_FLOAT_EQ(scene.face->sprite.getPosition().y, 600.f - static_cast<float>(box.y) * 0.8f);
 }
 
-} // namespace
+// A name of the widest letters, typed for as long as the box takes it, stays
+// inside the box; so does a text that names it.
+TEST(SpeechBoxScene, TheInputLineAndTheTextsStayInsideTheBox)
+{
+    ensureGameFont();
+    PlayingSave playing(true);
+    FakeKeyboard keys;
+    SpeechBoxScene scene(Lines{"? Name the bird", "- bird", "* Look, $bird  is singing along with the bell!"});
+    updateUntil(scene, State::Entering);
+    const char widest = widestLetter(scene.entryText.getCharacterSize());
+    typeText(scene, std::string(80, widest));
+    scene.update(0.f);
+    EXPECT_GT(scene.input.size(), 10u);
+    EXPECT_LE(scene.input.size(), SpeechManager::maxTypedBytes);
+    EXPECT_LE(rightEnd(scene.entryText), scene.rightEdge());
+    EXPECT_LE(scene.rightEdge(), 800.f);
+    EXPECT_EQ(scene.inputHint, "(at most " + std::to_string(scene.input.size()) + " letters)");
+    EXPECT_LE(rightEnd(scene.hintText), scene.rightEdge()) << "the hint is readable whole";
+
+    const std::string name = scene.input;
+    typeText(scene, "\r");
+    EXPECT_EQ(playing.save().getText("bird"), name);
+    updateUntil(scene, State::TextShown);
+    EXPECT_NE(scene.mainText.getString().toAnsiString().find(name), std::string::npos);
+    EXPECT_LE(rightEnd(scene.mainText), scene.rightEdge());
+}
+}

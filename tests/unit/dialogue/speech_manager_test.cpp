@@ -314,7 +314,9 @@ TEST(SpeechManager, ATextInputStoresTheTypedAnswer)
     for (std::uint32_t code : {8u, std::uint32_t{'a'}, std::uint32_t{' '}, std::uint32_t{'b'}, 8u})
         manager.enterCharacter(code);
     EXPECT_EQ(manager.input, "a");
-    manager.enterCharacter(0x100u + 'z');   // the low eight bits count
+    manager.enterCharacter(0x100u + 'z');   // its low byte is a 'z', yet the code is none of the typed ones
+    EXPECT_EQ(manager.input, "a");
+    manager.enterCharacter('z');
     EXPECT_EQ(manager.input, "az");
     manager.enterCharacter(8);
     manager.enterCharacter(13);
@@ -370,7 +372,6 @@ TEST(SpeechManager, ARefusedSaveNameIsAskedAgainAndNeverReachesTheDisk)
     TempGameDir dir(false);
     dir.writeFile("Files/saves/saves.txt", "1\nTaken\n");
     CapturedStream errors(std::cerr);   // the listed save has no folder
-    const std::string tooLong(maxSaveNameLength + 1, 'n');
     struct Case {
         std::string typed;
         std::string hint;
@@ -380,7 +381,6 @@ TEST(SpeechManager, ARefusedSaveNameIsAskedAgainAndNeverReachesTheDisk)
         {"Taken", "(that name is taken)"},
         {"a/b", "(not a usable name)"},
         {"..", "(not a usable name)"},
-        {tooLong, "(at most 24 letters)"},
     };
     for (const Case& c : cases) {
         SpeechManager manager(Lines{"? Name", "- save_name"});
@@ -390,9 +390,11 @@ TEST(SpeechManager, ARefusedSaveNameIsAskedAgainAndNeverReachesTheDisk)
         manager.enterCharacter(13);
         EXPECT_EQ(manager.state, State::Entering) << c.typed;
         EXPECT_EQ(currentSave, nullptr) << c.typed;
-        EXPECT_EQ(manager.displayString(), ">  " + c.typed + manager.display + "   " + c.hint) << c.typed;
+        EXPECT_EQ(manager.inputHint, c.hint) << c.typed;
+        EXPECT_EQ(manager.displayString(), ">  " + c.typed + manager.display) << "the hint has a line of its own";
         manager.enterCharacter('z');
-        EXPECT_EQ(manager.displayString(), ">  " + c.typed + "z" + manager.display) << "the hint goes with the next key";
+        EXPECT_EQ(manager.inputHint, "") << "the hint goes with the next key";
+        EXPECT_EQ(manager.displayString(), ">  " + c.typed + "z" + manager.display);
     }
     EXPECT_EQ(saveList(), (std::vector<std::string>{"Taken"}));
     EXPECT_EQ(dir.readFile("Files/saves/saves.txt"), "1\nTaken\n");
@@ -410,8 +412,58 @@ TEST(SpeechManager, NoNewSaveWhenFiveAreListed)
     manager.enterCharacter(13);
     EXPECT_EQ(manager.state, State::Entering);
     EXPECT_EQ(currentSave, nullptr);
-    EXPECT_NE(manager.displayString().find("(no free save slot)"), std::string::npos);
+    EXPECT_EQ(manager.inputHint, "(no free save slot)");
     EXPECT_FALSE(dir.exists("Files/saves/f"));
+}
+
+// A typed line break would end the variable's line in the save and start a new
+// variable: only printable characters enter an answer. A code above 255 must
+// not enter as its low byte either (U+010A would be a line feed).
+TEST(SpeechManager, OnlyPrintableCharactersEnterAnAnswer)
+{
+    PlayingSave playing;
+    SpeechManager manager(Lines{"? Name the bird", "- jackdaw_name", "* done"});
+    ASSERT_TRUE(stepUntil(manager, State::Entering));
+    const std::uint32_t typed[] = {'a', 10, 'f', 'o', 'o', '=', 'b', 0, 9, 11, 12, 27, 31, 127, 32, 0x10A, 0x13D,
+                                   0xE9, '~', '!'};
+    for (std::uint32_t code : typed)
+        manager.enterCharacter(code);
+    EXPECT_EQ(manager.input, "afoo=b~!");
+    manager.enterCharacter(8);
+    EXPECT_EQ(manager.input, "afoo=b~");
+    manager.enterCharacter(13);
+    EXPECT_EQ(playing.save().getText("jackdaw_name"), "afoo=b~");
+    EXPECT_EQ(playing.save().textVariables.size(), 1u) << "no variable of the player's making";
+}
+
+TEST(SpeechManager, AnAnswerStopsAtItsLimitAndSaysSo)
+{
+    struct Case {
+        std::string target;
+        std::size_t limit;     // 0: the described limit
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"save_name", 0, maxSaveNameLength},
+        {"jackdaw_name", 0, SpeechManager::maxTypedBytes},
+        {"jackdaw_name", 10, 10},   // a line that holds fewer
+    };
+    for (const Case& c : cases) {
+        PlayingSave playing;
+        SpeechManager manager(Lines{"? Name", "- " + c.target});
+        ASSERT_TRUE(stepUntil(manager, State::Entering));
+        EXPECT_EQ(manager.inputByteLimit, SpeechManager::maxTypedBytes);
+        if (c.limit)
+            manager.inputByteLimit = c.limit;
+        for (int i = 0; i < 40; ++i)
+            manager.enterCharacter('W');
+        EXPECT_EQ(manager.input, std::string(c.kept, 'W')) << c.target;
+        EXPECT_EQ(manager.inputHint, "(at most " + std::to_string(c.kept) + " letters)") << c.target;
+        manager.enterCharacter(8);
+        manager.enterCharacter('M');
+        EXPECT_EQ(manager.input, std::string(c.kept - 1, 'W') + "M") << "room again after a Backspace";
+        EXPECT_EQ(manager.inputHint, "");
+    }
 }
 
 TEST(SpeechManager, StepsNeverOutrunTheClock)

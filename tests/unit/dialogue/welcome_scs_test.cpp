@@ -22,11 +22,8 @@ int playThrough(WelcomeSCS& scene, const std::string& name, FakeKeyboard& keys)
             keys.press(sf::Keyboard::Z);
         if (scene.state == State::Choosing)
             keys.press(scene.selectedChoice == -1 ? sf::Keyboard::Left : sf::Keyboard::Z);
-        if (scene.state == State::Entering) {
-            for (char c : name)
-                scene.onTextEntered(static_cast<std::uint32_t>(c));
-            scene.onTextEntered(13);
-        }
+        if (scene.state == State::Entering)
+            typeText(scene, name + "\r");
         scene.update(0.05f);
     }
     return frames;
@@ -101,4 +98,53 @@ TEST_F(WelcomeTest, TheOpeningOfTheGamePlaysInUnderAMinute)
     delete scene.nextScene;
 }
 
-} // namespace
+// A save name of 24 of the widest letters is taken whole, shows whole on the
+// input line and in the greeting that follows; the greeting shrinks only then.
+TEST_F(WelcomeTest, ALongNameShowsWholeAndAShortOneKeepsTheSize)
+{
+    ensureGameFont();
+    HeadlessGame headless;
+    FixedDate date(1, 9, 2024);
+    FakeKeyboard keys;
+    const char widest = widestLetter(26);
+    struct Case {
+        std::string name;
+        bool shrinks;
+    };
+    const Case cases[] = {{std::string(maxSaveNameLength, widest), true}, {"Ada", false}};
+    for (const Case& c : cases) {
+        TempGameDir dir;
+        WelcomeSCS scene("welcome");
+        for (int i = 0; i < 2000 && scene.state != State::Entering; ++i) {
+            keys.releaseAll();
+            if (scene.state == State::TextShown)
+                keys.press(sf::Keyboard::Z);
+            scene.update(0.05f);
+        }
+        ASSERT_EQ(scene.state, State::Entering);
+        typeText(scene, c.name + "!");   // one letter too many for a long name
+        scene.update(0.f);
+        EXPECT_EQ(scene.input, c.name + (c.shrinks ? "" : "!"));
+        EXPECT_LE(rightEnd(scene.entryText), scene.rightEdge()) << c.name;
+        if (!c.shrinks)
+            typeText(scene, "\b");
+        typeText(scene, "\r");
+        ASSERT_NE(currentSave, nullptr) << c.name;
+        ASSERT_EQ(currentSave->saveName, c.name);
+        keys.releaseAll();
+        for (int i = 0; i < 200 && scene.state != State::TextShown; ++i)
+            scene.update(0.05f);
+        const std::string greeting = scene.mainText.getString().toAnsiString();
+        ASSERT_NE(greeting.find(c.name), std::string::npos) << greeting;
+        EXPECT_LE(rightEnd(scene.mainText), scene.rightEdge()) << greeting;
+        EXPECT_EQ(scene.mainText.getCharacterSize() < 26u, c.shrinks) << greeting;
+        // Played on, a later text has the described size again.
+        keys.press(sf::Keyboard::Z);
+        for (int i = 0; i < 200 && scene.mainText.getString().toAnsiString() == greeting; ++i)
+            scene.update(0.05f);
+        EXPECT_EQ(scene.mainText.getCharacterSize(), 26u);
+        delete currentSave;
+        currentSave = nullptr;
+    }
+}
+}

@@ -29,7 +29,7 @@ protected:
     void press(std::initializer_list<Key> keys)
     {
         for (Key key : keys)
-            game.frame({keyEvent(key)}, 0.01f);
+            game.frame({keyEvent(key), keyEvent(key, sf::Event::KeyReleased)}, 0.01f);
     }
 
     ShippedItems shipped;

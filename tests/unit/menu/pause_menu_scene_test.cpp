@@ -53,6 +53,18 @@ TEST_F(PauseMenuSceneTest, EscapeInPlayOpensTheThreeButtonsOverTheWalkingScene)
     EXPECT_FALSE(pause->inThumbnail);
 }
 
+// Escape held: its auto-repeats reach the menu it opened and must not close it.
+TEST_F(PauseMenuSceneTest, AHeldEscapeOpensTheMenuOnceAndLeavesItOpen)
+{
+    for (int i = 0; i < 4; ++i)
+        run->game.frame({keyEvent(Key::Escape)}, 0.01f);
+    ASSERT_NE(run->top<PauseMenuScene>(), nullptr);
+    EXPECT_EQ(scenes(), 2u);
+    run->game.frame({keyEvent(Key::Escape, sf::Event::KeyReleased)}, 0.01f);
+    run->press({Key::Escape});
+    EXPECT_EQ(scenes(), 1u) << "a new press closes it";
+}
+
 TEST_F(PauseMenuSceneTest, LosingTheFocusInPlayOpensThePauseMenu)
 {
     sf::Event lost;

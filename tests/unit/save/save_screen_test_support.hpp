@@ -39,7 +39,7 @@ inline void writeSaves(const TempGameDir& dir, const std::vector<SaveOnDisk>& sa
     dir.writeFile("Files/saves/saves.txt", list);
 }
 
-// A headless game that is `theGame` while it lives; each key is pressed in a frame of its own.
+// A headless game that is `theGame` while it lives; each key is tapped (pressed and let go) in a frame of its own.
 class RunningGame {
 public:
     explicit RunningGame(Scene* first) { game.start(first); }
@@ -50,7 +50,7 @@ public:
     void press(std::initializer_list<sf::Keyboard::Key> keys)
     {
         for (sf::Keyboard::Key key : keys)
-            game.frame({keyEvent(key)}, 0.01f);
+            game.frame({keyEvent(key), keyEvent(key, sf::Event::KeyReleased)}, 0.01f);
     }
     void idle(float seconds) { game.frame({}, seconds); }
 

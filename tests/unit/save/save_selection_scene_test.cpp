@@ -343,7 +343,7 @@ TEST_F(SaveSelectionSceneTest, KeysAfterADeleteInTheSameFrameDoNothing)
     writeNumberedSaves(3);
     RunningGame run(new SaveSelectionScene);
     run.press({Key::Enter, Key::Down});
-    run.game.frame({keyEvent(Key::Enter), keyEvent(Key::Enter)}, 0.01f);
+    run.game.frame({keyEvent(Key::Enter), keyEvent(Key::Enter, sf::Event::KeyReleased), keyEvent(Key::Enter)}, 0.01f);
     EXPECT_EQ(saveList(), (std::vector<std::string>{"save1", "save2"}));
 }
 

@@ -1,7 +1,10 @@
 #include "scene/button_set.hpp"
 
+#include "core/keyboard.hpp"
 #include "core/start_up.hpp"
+#include "support/test_environment.hpp"
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
@@ -112,4 +115,61 @@ TEST(ButtonSetKeys, ActivationReportsTheSelectedIndex)
     EXPECT_EQ(set.activated.size(), 2u);
 }
 
-}  // namespace
+// A menu that appears under a held Z or Enter: the key's repeats pick nothing,
+// a new press does; moving keys repeat as before.
+TEST(ButtonSetKeys, RepeatsOfAHeldKeyPickNothing)
+{
+    Keyboard::setSource({});
+    RecordingButtons set({"a", "b", "c"}, 0, 0, 100, 100, 0.5f);
+    const auto handOver = [&](sf::Keyboard::Key key, sf::Event::EventType type = sf::Event::KeyPressed) {
+        Keyboard::noteEvent(keyEvent(key, type));
+        if (type == sf::Event::KeyPressed)
+            set.onKeyPressed(key);
+    };
+    handOver(sf::Keyboard::Enter);
+    EXPECT_EQ(set.activated, (std::vector<int>{0}));
+    handOver(sf::Keyboard::Enter);   // auto-repeat
+    handOver(sf::Keyboard::Down);
+    handOver(sf::Keyboard::Down);    // auto-repeat of Down moves on
+    EXPECT_EQ(set.selected, 2);
+    handOver(sf::Keyboard::Enter);
+    EXPECT_EQ(set.activated, (std::vector<int>{0}));
+    handOver(sf::Keyboard::Enter, sf::Event::KeyReleased);
+    handOver(sf::Keyboard::Enter);
+    EXPECT_EQ(set.activated, (std::vector<int>{0, 2}));
+    Keyboard::setSource({});
+}
+
+// The save screen's column: a caption of 24 of the widest letters shrinks until
+// it ends inside the button; a short one keeps the described size.
+TEST(ButtonSetLayout, ACaptionShrinksOnlyWhenItWouldNotFit)
+{
+    loadSharedResources();
+    ASSERT_NE(gameFont, nullptr);
+    if (gameFont->getInfo().family.empty())
+        ASSERT_TRUE(gameFont->loadFromFile(std::string(QP_GAME_DIR) + "/Files/other/FFFForward.TTF"));
+    Button probe;   // makes sure the shared picture exists
+    if (buttonsTexture->getSize().x == 0)
+        ASSERT_TRUE(buttonsTexture->loadFromFile(std::string(QP_GAME_DIR) + "/Files/global/buttons.png"));
+    char widest = 'W';
+    for (char c = 33; c < 127; ++c)
+        if (gameFont->getGlyph(static_cast<std::uint32_t>(c), 24, false).advance >
+            gameFont->getGlyph(static_cast<std::uint32_t>(widest), 24, false).advance)
+            widest = c;
+    RecordingButtons set({"Ada", std::string(24, widest), std::string(6, widest)}, 50, 60, 300, 480, 0.25f);
+    const unsigned described = static_cast<unsigned>(0.3f * set.buttons[0].size.y);
+    const bool shrinks[] = {false, true, false};
+    for (std::uint8_t highlighted : {0, 1}) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            Button& button = set.buttons[i];
+            button.highlighted = highlighted;
+            button.updateLayout();
+            const sf::FloatRect caption = button.label.getGlobalBounds();
+            const sf::FloatRect middle = button.middlePiece.getGlobalBounds();
+            EXPECT_GE(caption.left, middle.left) << i;
+            EXPECT_LE(caption.left + caption.width, middle.left + middle.width) << i;
+            EXPECT_EQ(button.label.getCharacterSize() < described, shrinks[i]) << i;
+        }
+    }
+}
+}

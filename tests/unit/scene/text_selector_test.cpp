@@ -1,5 +1,8 @@
 #include "scene/text_selector.hpp"
 
+#include "core/keyboard.hpp"
+#include "support/test_environment.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +94,28 @@ TEST(TextSelector, ZAndEnterBothActivateTheSelectedLine)
         EXPECT_EQ(selector.activations, std::vector<unsigned>{2});
         EXPECT_EQ(selector.selected, 2u);
     }
+}
+
+TEST(TextSelector, RepeatsOfAHeldKeyPickNothing)
+{
+    Keyboard::setSource({});
+    RecordingSelector selector;
+    selector.setLines({"one", "two", "three"});
+    const auto handOver = [&](Key key) {
+        Keyboard::noteEvent(keyEvent(key));
+        selector.onKeyPressed(key);
+    };
+    handOver(Key::Z);
+    handOver(Key::Z);   // auto-repeat
+    handOver(Key::S);
+    handOver(Key::S);   // a held S moves on
+    EXPECT_EQ(selector.selected, 2u);
+    handOver(Key::Z);
+    EXPECT_EQ(selector.activations, std::vector<unsigned>{0});
+    Keyboard::noteEvent(keyEvent(Key::Z, sf::Event::KeyReleased));
+    handOver(Key::Z);
+    EXPECT_EQ(selector.activations, (std::vector<unsigned>{0, 2}));
+    Keyboard::setSource({});
 }
 
 TEST(TextSelector, ALineMarkedByAHyphenShowsOnlyWhileSelected)

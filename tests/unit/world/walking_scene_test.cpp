@@ -268,4 +268,98 @@ TEST_F(WalkingSceneTest, ARoomIdThatLeavesTheRoomsFolderReadsNothing)
         EXPECT_NE(errors.text().find("is not a room id"), std::string::npos) << id << ": " << errors.text();
     }
 }
+
+// Holding Z through the last line of a dialogue: its auto-repeated presses reach
+// the room once the box has closed, and must not talk to the same person again.
+// Only a press made after the box closed opens it again.
+TEST_F(WalkingSceneTest, OnlyAPressMadeAfterTheDialogueClosedTalksAgain)
+{
+    dir.writeFile("Files/rooms/desk/format.txt",
+                  gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
+    sf::Image picture;
+    picture.create(6 * 16, 5 * 16, sf::Color::Green);
+    picture.saveToFile("Files/rooms/desk/image.png");
+    save->setNumber(450, "current_player_x");
+    save->setNumber(330, "current_player_y");
+    save->setNumber(1, "coords_from_save");
+    FakeKeyboard real(true);
+    Game game(Game::Headless{});
+    game.start(new WalkingScene("desk"));
+    const auto down = [&](sf::Keyboard::Key key) {
+        real.press(key);
+        game.frame({keyEvent(key)}, 0.01f);
+    };
+    const auto up = [&](sf::Keyboard::Key key) {
+        real.release(key);
+        game.frame({keyEvent(key, sf::Event::KeyReleased)}, 0.01f);
+    };
+    down(sf::Keyboard::Up);   // face the desk
+    up(sf::Keyboard::Up);
+    down(sf::Keyboard::Z);
+    ASSERT_EQ(game.stack().size(), 2u) << "Z at the desk opens the box";
+    // Z stays down: the box reveals its line and closes one step after it is shown.
+    for (int i = 0; i < 100 && game.stack().size() > 1; ++i)
+        game.frame({}, 0.06f);
+    ASSERT_EQ(game.stack().size(), 1u) << "the held Z closed the box";
+
+    struct Case {
+        std::vector<sf::Event> events;
+        std::size_t scenes;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::Z)}, 1u, "auto-repeats of the held Z"},
+        {{keyEvent(sf::Keyboard::Enter), keyEvent(sf::Keyboard::Enter, sf::Event::KeyReleased)}, 2u,
+         "a new press of Enter"},
+    };
+    for (const Case& c : cases) {
+        game.frame(c.events, 0.01f);
+        EXPECT_EQ(game.stack().size(), c.scenes) << c.what;
+    }
+}
+
+// A passage leaves the room in the frame in which Escape, C or a loss of focus
+// asked for a screen above it. The request that came first (the key, handled
+// before the frame's update) wins; nothing stays under the next room.
+TEST_F(WalkingSceneTest, AMenuAskedForInTheFrameOfAPassageWinsOverThePassage)
+{
+    dir.writeFile("Files/rooms/hall/format.txt", gridText(6, 5, {{{5, 2}, 1}}, "0 0 0\n1 0 1\n2 t\nyard\n+x\n"));
+    sf::Image picture;
+    picture.create(6 * 16, 5 * 16, sf::Color::Green);
+    picture.saveToFile("Files/rooms/hall/image.png");
+    sf::Event lostFocus;
+    lostFocus.type = sf::Event::LostFocus;
+    struct Case {
+        sf::Event event;
+        bool inventory;
+        const char* what;
+    };
+    const Case cases[] = {
+        {keyEvent(sf::Keyboard::Escape), false, "Escape"},
+        {keyEvent(sf::Keyboard::C), true, "the C key"},
+        {lostFocus, false, "losing the focus"},
+    };
+    for (const Case& c : cases) {
+        save->setNumber(550, "current_player_x");
+        save->setNumber(250, "current_player_y");
+        save->setNumber(1, "coords_from_save");
+        keys.releaseAll();
+        keys.press(sf::Keyboard::Right);   // pushing out of the passage cell
+        Game game(Game::Headless{});
+        game.start(new WalkingScene("hall"));
+        // Just short of the 0.2 s that take the player out.
+        for (int i = 0; i < 3; ++i)
+            game.frame({}, 0.05f);
+        ASSERT_EQ(game.stack().size(), 1u) << c.what;
+        game.frame({c.event}, 0.05f);
+        ASSERT_EQ(game.stack().size(), 2u) << c.what;
+        auto* room = dynamic_cast<WalkingScene*>(game.stack().front().get());
+        ASSERT_NE(room, nullptr) << c.what;
+        EXPECT_EQ(room->currentRoom().id, "hall") << c.what << ": the room under the menu is the one it was opened in";
+        Scene* top = game.stack().back().get();
+        EXPECT_EQ(dynamic_cast<InventoryScene*>(top) != nullptr, c.inventory) << c.what;
+        EXPECT_EQ(dynamic_cast<PauseMenuScene*>(top) != nullptr, !c.inventory) << c.what;
+        theGame = nullptr;
+    }
+}
 }
