@@ -439,7 +439,7 @@ TEST(RoomFormat, TheTextIsNeverSizedFromASeek)
     std::istream format(&text);
     CapturedStream errors(std::cerr);
     Room room("r", format, "room.txt");
-    EXPECT_EQ(room.cells, (std::vector<int>{0, 1}));
+    EXPECT_EQ(room.cells, (std::vector<Room::CellCode>{0, 1}));
     EXPECT_EQ(shapesOf(room), (std::vector<int>{0, 1}));
     EXPECT_EQ(errors.text(), "");
 }
