@@ -18,8 +18,8 @@ const RoomLayout courtyard = {
         "####w#############",
         "#.......d..RRRRR.#",
         "#f...............#",
-        "#f...........VW..#",
-        "#f.cT............#",
+        "#f.CCC.......VW..#",
+        "#f.cTC...........#",
         "#f......qep......#",
         "#f......eoe......#",
         "#f......zex....bb#",
@@ -31,9 +31,10 @@ const RoomLayout courtyard = {
     // bed (upper half solid), flower border (left half solid), Vasile, the
     // wheelbarrow, the pear tree's crown and trunk, the fountain (its corners
     // are triangles, the rest solid), bench (upper half solid), sundial, herb
-    // boxes (lower half solid)
-    ".#wdRfVWcTqepozxbsh",
-    {0, 1, 1, 0, 5, 3, 1, 1, 0, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4},
+    // boxes (lower half solid); the ground under the crown is solid all round
+    // the trunk, so nobody stands where the crown and the player would cross
+    ".#wdRfVWcTqepozxbshC",
+    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1},
 };
 
 void paintGrass(Canvas& canvas, int x, int y, int w, int h)
@@ -409,10 +410,10 @@ void paintHerbBoxes(Canvas& canvas)
     }
 }
 
+// The whole tree above its trunk: the crown over cells (3, 5) to (5, 5),
+// standing on cell (3, 5) and reaching up over rows 2 to 4.
 Canvas drawPearTree()
 {
-    // The crown over cells (3, 5) to (5, 5): it stands on cell (3, 5) and
-    // reaches up over rows 2 to 4. The trunk itself is in the room picture.
     Canvas tree(48, 56);
     Canvas crown(48, 44);
     crown.fillEllipse(2, 6, 44, 36, Colour::Green);
@@ -454,6 +455,21 @@ Canvas drawPearTree()
     tree.vline(21, 46, 51, Colour::Ink);
     tree.vline(27, 46, 51, Colour::Ink);
     return tree;
+}
+
+// The tree is split where a player standing south of it, speech bubble and
+// all, reaches no higher: the rows above are the front picture (drawn over
+// whoever walks behind the tree), the rows below go into the room picture.
+constexpr int crownFrontRows = 24;
+
+Canvas pearTreeRows(int first, int last)
+{
+    const Canvas tree = drawPearTree();
+    Canvas part(tree.width(), tree.height());
+    for (int y = first; y < last; ++y)
+        for (int x = 0; x < tree.width(); ++x)
+            part.put(x, y, tree.at(x, y));
+    return part;
 }
 
 Canvas drawFountainPendulum()
@@ -507,13 +523,14 @@ bool drawCourtyard(const std::string& files)
     placeOutlined(canvas, gardenerStanding(), 13 * cellSize - 1, 4 * cellSize - 14);
     paintWheelbarrow(canvas);
     paintTrunk(canvas);
+    canvas.blit(pearTreeRows(crownFrontRows, drawPearTree().height()), 3 * cellSize, 6 * cellSize - 56);
     paintFountain(canvas);
     paintBench(canvas);
     paintSundial(canvas);
     paintHerbBoxes(canvas);
 
     bool good = canvas.save(folder + "image.png");
-    good = drawPearTree().save(folder + "pear_tree.png") && good;
+    good = pearTreeRows(0, crownFrontRows).save(folder + "pear_tree.png") && good;
     good = drawFountainPendulum().save(folder + "fountain_pendulum.png") && good;
     good = checkRoomGrid(files, courtyard) && good;
     return good;

@@ -242,6 +242,25 @@ Canvas drawTowerDoor()
     return picture;
 }
 
+// Once the padlock springs open: the chain and the open padlock lying on the
+// threshold of the doorway, 32 x 8 pixels standing on cell (16, 1).
+Canvas drawFallenChain()
+{
+    Canvas picture(32, 8);
+    for (int i = 0; i < 22; i += 2) {
+        const int y = 4 + ((i / 2) % 3 == 1 ? 1 : 0);
+        picture.put(4 + i, y, Colour::Silver);
+        picture.put(5 + i, y, Colour::Grey);
+        picture.put(4 + i, y + 1, Colour::Slate);
+    }
+    // The padlock lies open at the end of the chain.
+    picture.fillRect(25, 3, 5, 4, Colour::Silver);
+    picture.frameRect(25, 3, 5, 4, Colour::Ink);
+    picture.frameRect(26, 0, 3, 3, Colour::Grey);
+    picture.put(27, 5, Colour::Ink);
+    return picture;
+}
+
 // A doorway through the bottom wall below cell (column, row - 1), showing
 // what lies beyond, with a door mat inside.
 void paintBottomDoorway(Canvas& canvas, int column, int row)
@@ -304,10 +323,11 @@ void paintRightDoorway(Canvas& canvas, int column, int row)
     canvas.vline(x + 8, y - 10, y - 7, Colour::WoodDark);
 }
 
-void paintGrandfatherClock(Canvas& canvas)
+// The grandfather clock, a picture on cell (2, 2) whose case rises over the
+// wall behind it: at twenty to ten with its pendulum hanging still until the
+// bell, then at ten with the pendulum swung `swing` pixels aside.
+Canvas drawGrandfatherClock(int hour, int minute, int swing)
 {
-    // Cell (2, 2); the case rises over the wall behind it.
-    const int x = 2 * cellSize;
     Canvas clock(14, 42);
     clock.fillRect(1, 0, 12, 4, Colour::WoodDark);
     clock.fillRect(0, 3, 14, 2, Colour::Wood);
@@ -316,19 +336,21 @@ void paintGrandfatherClock(Canvas& canvas)
     clock.vline(12, 5, 41, Colour::WoodDark);
     clock.fillEllipse(2, 5, 10, 10, Colour::Brass);
     clock.fillEllipse(3, 6, 8, 8, Colour::Cream);
-    clock.vline(7, 7, 10, Colour::Ink);
-    clock.line(7, 10, 5, 11, Colour::Ink);
+    drawClockHands(clock, 7, 10, hour, minute, 3, 2, Colour::Ink);
     clock.fillRect(3, 17, 8, 17, Colour::Shadow);
     clock.frameRect(3, 17, 8, 17, Colour::WoodDark);
-    clock.vline(6, 18, 28, Colour::Silver);
-    clock.fillEllipse(4, 27, 5, 5, Colour::Gold);
-    clock.put(5, 28, Colour::Cream);
+    clock.line(6, 18, 6 + swing, 28, Colour::Silver);
+    clock.fillEllipse(4 + swing, 27, 5, 5, Colour::Gold);
+    clock.put(5 + swing, 28, Colour::Cream);
     clock.put(9, 18, Colour::White);
     clock.put(9, 19, Colour::Silver);
     clock.fillRect(0, 36, 14, 6, Colour::WoodDark);
     clock.hline(0, 13, 36, Colour::Wood);
-    placeOutlined(canvas, clock, x + 1, 5);
-    castShadow(canvas, x + 1, 48, 14, 1, true);
+    clock.outline(Colour::Ink);
+    // Standing on the cell's bottom-left corner (32, 48), the case at (33, 5).
+    Canvas picture(16, 44);
+    picture.blit(clock, 1, 1);
+    return picture;
 }
 
 void paintQuorvin(Canvas& canvas)
@@ -423,7 +445,8 @@ bool drawHallway(const std::string& files)
     paintBottomDoorway(canvas, 10, 9);
     paintRightDoorway(canvas, 19, 5);
     paintBench(canvas);
-    paintGrandfatherClock(canvas);
+    // The clock itself is a picture; its shadow stays on the floor.
+    castShadow(canvas, 2 * cellSize + 1, 48, 14, 1, true);
     paintQuorvin(canvas);
     for (int row = 0; row < hallway.height(); ++row)
         for (int column = 0; column < hallway.width(); ++column)
@@ -432,6 +455,9 @@ bool drawHallway(const std::string& files)
 
     bool good = canvas.save(folder + "image.png");
     good = drawTowerDoor().save(folder + "tower_door.png") && good;
+    good = drawFallenChain().save(folder + "fallen_chain.png") && good;
+    good = drawGrandfatherClock(9, 40, 0).save(folder + "grandfather_clock_stopped.png") && good;
+    good = drawGrandfatherClock(10, 0, 2).save(folder + "grandfather_clock_running.png") && good;
     good = checkRoomGrid(files, hallway) && good;
     return good;
 }
