@@ -535,7 +535,9 @@ bool drawClassroom(const std::string& files)
         placeOutlined(canvas, map, 150, 7);
     }
     paintCornerCabinet(canvas);
-    placeOutlined(canvas, annaAtBoard(), 96, 8);
+    // Anna stands right behind her desk, low enough that the first view of a
+    // new game (the player at (5, 6), the view's top 21 pixels down) shows her whole.
+    placeOutlined(canvas, annaAtBoard(), 96, 22);
     paintTeacherDesk(canvas);
     paintCabinetWithBasket(canvas);
     paintShelf(canvas);

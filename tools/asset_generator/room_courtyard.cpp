@@ -41,18 +41,20 @@ void paintGrass(Canvas& canvas, int x, int y, int w, int h)
 {
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) {
-            const int value = grain(px, py, 31);
+            // Calm grass: mostly one green, with sparse darker blades, so the
+            // people and things on it stand out.
+            const int value = grain(px / 2, py / 2, 31);
             Colour colour = Colour::Green;
-            if (value < 40)
+            if (value < 12)
                 colour = Colour::GreenDark;
-            else if (value > 200)
+            else if (value > 246)
                 colour = Colour::Leaf;
             canvas.put(px, py, colour);
         }
     // Tufts: little upside-down V's of light grass.
     for (int py = y + 2; py < y + h - 2; py += 5)
         for (int px = x + (py % 3); px < x + w - 2; px += 7)
-            if (grain(px, py, 33) < 90) {
+            if (grain(px, py, 33) < 30) {
                 canvas.put(px, py, Colour::Leaf);
                 canvas.put(px - 1, py + 1, Colour::Leaf);
                 canvas.put(px + 1, py + 1, Colour::Leaf);
