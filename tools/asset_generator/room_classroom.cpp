@@ -19,7 +19,7 @@ const RoomLayout classroom = {
         "#....TTT....s#",
         "#...........s#",
         "#.md....dd..s#",
-        "#...........s#",
+        "#.g.........s#",
         "#.ddr...dn...#",
         "#............#",
         "#.........D.p#",
@@ -27,9 +27,10 @@ const RoomLayout classroom = {
     },
     // floor, wall, desks, Anna's place, teacher's desk front (upper half
     // solid), corner cabinet (upper-left triangle solid), shelf (right half
-    // solid), cabinet and basket, door passage, rug, plant pot
-    ".#dmnATcskbDrp",
-    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1},
+    // solid), cabinet and basket, door passage, rug, plant pot, Milo's satchel
+    // (solid: the player talks to Milo from his side, never standing over him)
+    ".#dmnATcskbDrpg",
+    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1},
 };
 
 bool isDesk(char c)
@@ -83,7 +84,7 @@ void paintBlackboard(Canvas& canvas)
 
 // The wall clock, a picture on cell (2, 1): every clock in the school follows
 // the great one, so it shows twenty to ten until the bell, then ten o'clock.
-Canvas drawWallClock(int hour, int minute)
+Canvas drawWallClock(int hour, int minute, int swing = 0)
 {
     Canvas clock(14, 26);
     clock.fillRect(1, 1, 12, 24, Colour::Wood);
@@ -94,9 +95,9 @@ Canvas drawWallClock(int hour, int minute)
     clock.fillEllipse(3, 3, 8, 8, Colour::Cream);
     drawClockHands(clock, 7, 7, hour, minute, 3, 2, Colour::Ink);
     clock.fillRect(3, 13, 8, 10, Colour::Shadow);
-    clock.vline(7, 13, 19, Colour::Silver);
-    clock.fillEllipse(5, 18, 4, 4, Colour::Gold);
-    clock.put(5, 19, Colour::Cream);
+    clock.line(7, 13, 7 + swing, 19, Colour::Silver);
+    clock.fillEllipse(5 + swing, 18, 4, 4, Colour::Gold);
+    clock.put(5 + swing, 19, Colour::Cream);
     clock.outline(Colour::Ink);
     // Standing on the cell's bottom-left corner (32, 32), the clock at (33, 2).
     Canvas picture(16, 30);
@@ -443,6 +444,26 @@ void paintDoorway(Canvas& canvas)
     placeOutlined(canvas, mat, x + 1, y - 10);
 }
 
+// Cell (2, 6), under Milo's desk: his satchel, dropped on the floor.
+void paintSatchel(Canvas& canvas)
+{
+    const int x = 2 * cellSize;
+    const int y = 6 * cellSize;
+    castOvalShadow(canvas, x + 1, y + 10, 14, 5);
+    Canvas bag(14, 11);
+    bag.fillRect(0, 3, 14, 8, Colour::WoodLight);
+    bag.fillRect(0, 3, 14, 4, Colour::Wood);
+    bag.hline(0, 13, 7, Colour::WoodDark);
+    bag.fillRect(6, 5, 2, 3, Colour::Gold);
+    bag.line(2, 3, 5, 0, Colour::WoodDark);
+    bag.hline(5, 8, 0, Colour::WoodDark);
+    bag.line(8, 0, 11, 3, Colour::WoodDark);
+    // A drawing of a bird sticks out.
+    bag.fillRect(9, 1, 4, 3, Colour::Cream);
+    bag.put(10, 2, Colour::Ink);
+    placeOutlined(canvas, bag, x + 1, y + 3);
+}
+
 Canvas drawRug()
 {
     Canvas rug(64, 48);
@@ -542,6 +563,7 @@ bool drawClassroom(const std::string& files)
     paintCabinetWithBasket(canvas);
     paintShelf(canvas);
     paintDesks(canvas);
+    paintSatchel(canvas);
     paintDoorway(canvas);
     // The plant's shadow: the plant itself is a picture placed on the cell.
     castOvalShadow(canvas, 12 * cellSize + 1, 9 * cellSize + 10, 15, 6);
@@ -551,7 +573,14 @@ bool drawClassroom(const std::string& files)
     good = drawPlant().save(folder + "plant.png") && good;
     good = drawDeskNote().save(folder + "desk_note.png") && good;
     good = drawWallClock(9, 40).save(folder + "clock_stopped.png") && good;
-    good = drawWallClock(10, 0).save(folder + "clock_running.png") && good;
+    {
+        // Running: the little pendulum's swing as a strip of four frames.
+        Canvas strip(16 * 4, 30);
+        const int swing[] = {-2, 0, 2, 0};
+        for (int frame = 0; frame < 4; ++frame)
+            strip.blit(drawWallClock(10, 0, swing[frame]), 16 * frame, 0);
+        good = strip.save(folder + "clock_running.png") && good;
+    }
     good = drawTowerWindow(9, 40).save(folder + "window_stopped.png") && good;
     good = drawTowerWindow(10, 0).save(folder + "window_running.png") && good;
     good = checkRoomGrid(files, classroom) && good;

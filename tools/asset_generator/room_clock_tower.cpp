@@ -265,27 +265,34 @@ void paintPendulumCase(Canvas& canvas)
     castShadow(canvas, x + 1, y + 33, 30, 1, true);
 }
 
-Canvas drawPendulum(bool swinging)
+// The pendulum with its bob `offset` pixels aside; stands on cell (6, 5) and
+// fills the glass of the case above it.
+Canvas drawPendulum(int offset)
 {
-    // Stands on cell (6, 5) and fills the glass of the case above it.
     Canvas picture(32, 32);
     const int topX = 16;
     const int topY = 1;
-    const int bobX = swinging ? 9 : 16;
-    const int bobY = 24;
+    const int bobX = 16 + offset;
+    const int bobY = 24 - (offset * offset) / 24;  // the bob rises a little towards the ends of its arc
     picture.line(topX, topY, bobX, bobY - 4, Colour::Silver);
     picture.line(topX + 1, topY, bobX + 1, bobY - 4, Colour::Grey);
     picture.fillEllipse(bobX - 5, bobY - 5, 11, 11, Colour::Brass);
     picture.fillEllipse(bobX - 4, bobY - 4, 7, 7, Colour::Gold);
     picture.put(bobX - 2, bobY - 2, Colour::Cream);
     picture.frameEllipse(bobX - 5, bobY - 5, 11, 11, Colour::BrassDark);
-    if (swinging)
-        for (int i = 0; i < 3; ++i) {
-            // Motion marks on the side it comes from.
-            picture.put(bobX + 8 + i * 2, bobY - 3 + i, Colour::Silver);
-            picture.put(bobX + 8 + i * 2, bobY + 1 + i, Colour::Silver);
-        }
     return picture;
+}
+
+// After the bell: the pendulum's swing as a strip of frames shown in turn.
+const int pendulumSwing[] = {-7, -5, 0, 5, 7, 5, 0, -5};
+
+Canvas drawPendulumStrip()
+{
+    const int frames = static_cast<int>(sizeof(pendulumSwing) / sizeof(pendulumSwing[0]));
+    Canvas strip(32 * frames, 32);
+    for (int frame = 0; frame < frames; ++frame)
+        strip.blit(drawPendulum(pendulumSwing[frame]), 32 * frame, 0);
+    return strip;
 }
 
 void paintWorkbench(Canvas& canvas)
@@ -392,8 +399,8 @@ bool drawClockTower(const std::string& files)
 
     bool good = canvas.save(folder + "image.png");
     good = drawFittedCog().save(folder + "fitted_cog.png") && good;
-    good = drawPendulum(false).save(folder + "pendulum_still.png") && good;
-    good = drawPendulum(true).save(folder + "pendulum_swinging.png") && good;
+    good = drawPendulum(0).save(folder + "pendulum_still.png") && good;
+    good = drawPendulumStrip().save(folder + "pendulum_swinging.png") && good;
     good = drawBell().save(folder + "bell.png") && good;
     good = drawDialAtTen().save(folder + "dial_at_ten.png") && good;
     good = drawOiledGears().save(folder + "gears_oiled.png") && good;

@@ -19,7 +19,7 @@ const RoomLayout courtyard = {
         "#.......d..RRRRR.#",
         "#f...............#",
         "#f.CCC.......VW..#",
-        "#f.cTC...........#",
+        "#f.cTC.......v...#",
         "#f......qep......#",
         "#f......eoe......#",
         "#f......zex....bb#",
@@ -32,9 +32,10 @@ const RoomLayout courtyard = {
     // wheelbarrow, the pear tree's crown and trunk, the fountain (its corners
     // are triangles, the rest solid), bench (upper half solid), sundial, herb
     // boxes (lower half solid); the ground under the crown is solid all round
-    // the trunk, so nobody stands where the crown and the player would cross
-    ".#wdRfVWcTqepozxbshC",
-    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1},
+    // the trunk, so nobody stands where the crown and the player would cross;
+    // Vasile's basket of weeds (solid: the player talks to him from before it)
+    ".#wdRfVWcTqepozxbshCv",
+    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1, 1},
 };
 
 void paintGrass(Canvas& canvas, int x, int y, int w, int h)
@@ -294,6 +295,22 @@ void paintWheelbarrow(Canvas& canvas)
     placeOutlined(canvas, barrow, x, y + 1);
 }
 
+// Cell (13, 5), before Vasile: a wicker basket of pulled weeds.
+void paintWeedBasket(Canvas& canvas)
+{
+    const int x = 13 * cellSize;
+    const int y = 5 * cellSize;
+    castOvalShadow(canvas, x + 1, y + 11, 14, 5);
+    Canvas basket(14, 12);
+    basket.fillRect(0, 5, 14, 7, Colour::Tan);
+    for (int i = 0; i < 14; i += 3)
+        basket.vline(i, 5, 11, Colour::WoodLight);
+    basket.hline(0, 13, 8, Colour::WoodLight);
+    for (int i = 1; i < 13; i += 2)
+        basket.vline(i, 1 + grain(i, 1, 61) % 3, 5, i % 4 == 1 ? Colour::Leaf : Colour::GreenDark);
+    placeOutlined(canvas, basket, x + 1, y + 3);
+}
+
 void paintTrunk(Canvas& canvas)
 {
     // Cell (4, 5): the trunk and roots of the pear tree; its crown is a picture.
@@ -474,33 +491,43 @@ Canvas pearTreeRows(int first, int last)
     return part;
 }
 
-Canvas drawFountainPendulum()
+// The brass pendulum statue on the pedestal of cell (9, 7) with its spray,
+// at step `phase` of the spray's rise and fall (0..3) and the bob `swing` pixels aside.
+Canvas drawFountainPendulum(int phase, int swing)
 {
-    // The brass pendulum statue on the pedestal of cell (9, 7), with its spray.
     Canvas statue(16, 30);
     statue.fillRect(6, 8, 4, 16, Colour::Brass);
     statue.vline(6, 8, 23, Colour::Gold);
     statue.vline(9, 8, 23, Colour::BrassDark);
     statue.hline(2, 13, 7, Colour::BrassDark);
     statue.hline(2, 13, 6, Colour::Gold);
-    statue.line(8, 7, 11, 18, Colour::Silver);
-    statue.fillEllipse(9, 17, 5, 5, Colour::Gold);
-    statue.put(10, 18, Colour::Cream);
+    statue.line(8, 7, 8 + swing, 18, Colour::Silver);
+    statue.fillEllipse(6 + swing, 17, 5, 5, Colour::Gold);
+    statue.put(7 + swing, 18, Colour::Cream);
     statue.outline(Colour::Ink);
-    // Water jets from the top, falling on both sides.
-    statue.put(7, 2, Colour::White);
-    statue.put(8, 1, Colour::White);
-    statue.put(5, 3, Colour::Sky);
-    statue.put(10, 3, Colour::Sky);
-    statue.put(3, 5, Colour::Sky);
-    statue.put(12, 5, Colour::Sky);
-    statue.put(1, 9, Colour::Sky);
-    statue.put(14, 9, Colour::Sky);
-    statue.put(0, 13, Colour::White);
-    statue.put(15, 13, Colour::White);
+    // Water jets from the top, falling on both sides; the drops move down the arc with the phase.
+    static const int arc[][2] = {{7, 2}, {5, 3}, {3, 5}, {1, 9}, {0, 13}};
+    statue.put(7, 1 + (phase % 2), Colour::White);
+    statue.put(8, 0 + (phase % 2), Colour::White);
+    for (int i = 0; i < 5; ++i) {
+        const Colour drop = (i + phase) % 4 == 0 ? Colour::White : Colour::Sky;
+        if ((i + phase) % 4 == 3)
+            continue;  // a gap between the drops
+        statue.put(arc[i][0], arc[i][1], drop);
+        statue.put(15 - arc[i][0], arc[i][1], drop);
+    }
     statue.fillRect(4, 24, 8, 3, Colour::Silver);
     statue.frameRect(4, 24, 8, 3, Colour::Ink);
     return statue;
+}
+
+Canvas drawFountainStrip()
+{
+    const int swing[] = {-1, 0, 1, 0};
+    Canvas strip(16 * 4, 30);
+    for (int frame = 0; frame < 4; ++frame)
+        strip.blit(drawFountainPendulum(frame, swing[frame]), 16 * frame, 0);
+    return strip;
 }
 
 } // namespace
@@ -524,6 +551,7 @@ bool drawCourtyard(const std::string& files)
     castOvalShadow(canvas, 13 * cellSize, 4 * cellSize + 11, 16, 5);
     placeOutlined(canvas, gardenerStanding(), 13 * cellSize - 1, 4 * cellSize - 14);
     paintWheelbarrow(canvas);
+    paintWeedBasket(canvas);
     paintTrunk(canvas);
     canvas.blit(pearTreeRows(crownFrontRows, drawPearTree().height()), 3 * cellSize, 6 * cellSize - 56);
     paintFountain(canvas);
@@ -533,7 +561,7 @@ bool drawCourtyard(const std::string& files)
 
     bool good = canvas.save(folder + "image.png");
     good = pearTreeRows(0, crownFrontRows).save(folder + "pear_tree.png") && good;
-    good = drawFountainPendulum().save(folder + "fountain_pendulum.png") && good;
+    good = drawFountainStrip().save(folder + "fountain_pendulum.png") && good;
     good = checkRoomGrid(files, courtyard) && good;
     return good;
 }

@@ -17,7 +17,7 @@ const RoomLayout hallway = {
         "####################",
         "################TT##",
         "#.C.D..BB...Q...SS.#",
-        "#..................#",
+        "#...........u......#",
         "#..................#",
         "#.................>#",
         "#..................#",
@@ -28,9 +28,10 @@ const RoomLayout hallway = {
     // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
     // tower door niche (solid: the door, then the stairs, rise from the floor
     // before it), the floor before the niche where the stairs are entered,
-    // clock, planters, library and courtyard passages
-    ".#DBQTSCP>v",
-    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0},
+    // clock, planters, library and courtyard passages, and Quorvin's bucket
+    // (solid: the player talks to him from before it, never standing over him)
+    ".#DBQTSCP>vu",
+    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 1},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -406,6 +407,25 @@ void paintQuorvin(Canvas& canvas)
     placeOutlined(canvas, robot, x - 1, 14);
 }
 
+// Cell (12, 3), before Quorvin: his mop bucket.
+void paintBucket(Canvas& canvas)
+{
+    const int x = 12 * cellSize;
+    const int y = 3 * cellSize;
+    castOvalShadow(canvas, x + 2, y + 11, 12, 4);
+    Canvas bucket(12, 14);
+    bucket.fillRect(1, 5, 10, 9, Colour::Grey);
+    bucket.vline(1, 5, 13, Colour::Silver);
+    bucket.vline(10, 5, 13, Colour::Slate);
+    bucket.hline(0, 11, 5, Colour::Silver);
+    bucket.fillRect(2, 6, 8, 2, Colour::Sky);
+    bucket.line(1, 5, 6, 1, Colour::SlateDark);
+    bucket.line(6, 1, 10, 5, Colour::SlateDark);
+    // The mop leaning in it.
+    bucket.line(8, 0, 5, 7, Colour::WoodLight);
+    placeOutlined(canvas, bucket, x + 2, y + 1);
+}
+
 void paintPlanter(Canvas& canvas, int column, int row)
 {
     const int x = column * cellSize;
@@ -448,6 +468,7 @@ bool drawHallway(const std::string& files)
     // The clock itself is a picture; its shadow stays on the floor.
     castShadow(canvas, 2 * cellSize + 1, 48, 14, 1, true);
     paintQuorvin(canvas);
+    paintBucket(canvas);
     for (int row = 0; row < hallway.height(); ++row)
         for (int column = 0; column < hallway.width(); ++column)
             if (hallway.at(column, row) == 'P')
@@ -457,7 +478,14 @@ bool drawHallway(const std::string& files)
     good = drawTowerDoor().save(folder + "tower_door.png") && good;
     good = drawFallenChain().save(folder + "fallen_chain.png") && good;
     good = drawGrandfatherClock(9, 40, 0).save(folder + "grandfather_clock_stopped.png") && good;
-    good = drawGrandfatherClock(10, 0, 2).save(folder + "grandfather_clock_running.png") && good;
+    {
+        // Running: the pendulum's swing as a strip of four frames.
+        Canvas strip(16 * 4, 44);
+        const int swing[] = {-2, 0, 2, 0};
+        for (int frame = 0; frame < 4; ++frame)
+            strip.blit(drawGrandfatherClock(10, 0, swing[frame]), 16 * frame, 0);
+        good = strip.save(folder + "grandfather_clock_running.png") && good;
+    }
     good = checkRoomGrid(files, hallway) && good;
     return good;
 }
