@@ -42,6 +42,9 @@ CASES = {
         ("warning", "rooms/cellar/format.txt", 9, 1, "the player can never stand on this passage's cells (shape 5)")],
     "picture_missing": [
         ("error", "rooms/cellar/format.txt", 9, 1, "picture 'barrel.png' is not in the room folder")],
+    "picture_frames": [
+        ("warning", "rooms/cellar/format.txt", 11, 8, "the picture is 16 pixels wide: it does not split into 3 equal frames"),
+        ("warning", "rooms/cellar/format.txt", 16, 1, "the third line of a picture record is 'frames <count> <milliseconds>'")],
     "interaction_walkable": [
         ("warning", "rooms/cellar/format.txt", 8, 3, "an interaction on walkable cells (shape 0)")],
     "choice_branch_past_range": [

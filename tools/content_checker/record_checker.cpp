@@ -2,6 +2,7 @@
 #include "name_suggestion.hpp"
 #include "script_checker.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <string>
 
 namespace {
@@ -159,9 +160,34 @@ void ScriptChecker::checkPicture(const std::vector<const TextLine*>& lines, cons
         return;
     }
     const std::string folder = index.roomFolder(place.room->id);
-    if (!fileExists(folder + picture.text))
+    if (!fileExists(folder + picture.text)) {
         report.error(picture.at(), "picture '" + picture.text + "' is not in the room folder " + folder +
                                        didYouMean(picture.text, fileNamesEndingWith(folder, "")));
+        return;
+    }
+    if (lines.size() >= 3)
+        checkPictureFrames(*lines[2], folder + picture.text);
+}
+
+void ScriptChecker::checkPictureFrames(const TextLine& frames, const std::string& picturePath)
+{
+    // "frames <count> <milliseconds>": the picture is a strip of <count> equal frames.
+    const auto words = wordsOf(frames.text);
+    const bool wellFormed = words.size() == 3 && words[0].first == "frames" && isWholeNumber(words[1].first) &&
+                            isWholeNumber(words[2].first) && std::stoll(words[1].first) >= 1 &&
+                            std::stoll(words[2].first) >= 1;
+    if (!wellFormed) {
+        report.warning(frames.at(), "the third line of a picture record is 'frames <count> <milliseconds>', "
+                                    "both 1 or more");
+        return;
+    }
+    sf::Image strip;
+    const sf::Vector2u size = strip.loadFromFile(picturePath) ? strip.getSize() : sf::Vector2u();
+    const long long count = std::stoll(words[1].first);
+    if (size.x > 0 && static_cast<long long>(size.x) % count != 0)
+        report.warning(frames.at(words[1].second), "the picture is " + std::to_string(size.x) +
+                                                       " pixels wide: it does not split into " + words[1].first +
+                                                       " equal frames");
 }
 
 void ScriptChecker::checkPassage(const std::vector<const TextLine*>& lines, const ScriptPlace& place)

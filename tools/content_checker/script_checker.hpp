@@ -44,6 +44,7 @@ private:
     void checkBranch(const RecordHead& head, const std::vector<const TextLine*>& lines, TextCursor& cursor,
                      const ScriptPlace& place, RecordEnd& end);
     void checkPicture(const std::vector<const TextLine*>& lines, const ScriptPlace& place);
+    void checkPictureFrames(const TextLine& frames, const std::string& picturePath);
     void checkPassage(const std::vector<const TextLine*>& lines, const ScriptPlace& place);
     void checkVariableChange(const std::vector<const TextLine*>& lines);
     void checkGift(const std::vector<const TextLine*>& lines);
