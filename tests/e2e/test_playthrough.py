@@ -183,7 +183,14 @@ class PlayerMoves(PlayScenario):
                 if closed(self.shot(label + "-closed")):
                     self.assertEqual(pending, [], "the dialogue %s ended before all answers were given" % label)
                     return facing, current
+            # A screen that stays still after a burst, and still a moment later with no key
+            # held, waits for an answer: on a busy machine the game may skip frames in a burst.
             if differing(previous, current) == 0:
+                time.sleep(0.5)
+                later = self.shot(label + "-still")
+                if differing(current, later) != 0:
+                    previous = later
+                    continue
                 self.assertTrue(pending, "the dialogue %s asks a question the test did not expect" % label)
                 kind, index = pending.pop(0)
                 self.assertEqual(kind, "choose", "the dialogue %s waits for a choice" % label)
@@ -349,10 +356,10 @@ class Playthrough(PlayerMoves):
         apples = 4 if newcomer else 2
         if newcomer:
             # Under the pear tree first: the jackdaw will not come down.
-            self.go_to(("x", 6.5), ("y", 7.0), ("x", 4.5))
+            self.go_to(("x", 7.0), ("y", 7.0), ("x", 4.5))   # clear of the solid ground under the crown
             self.walk_to_wall("Up", "to-pear-tree")
             self.talk("pear-tree")
-            self.go_to(("x", 6.5))
+            self.go_to(("x", 7.0))
         # Courtyard: Vasile trades the brass cogs for an apple and names the jackdaw.
         self.go_to(("y", 5.7), ("x", 12.0), ("y", 6.7), ("x", 13.5))   # before his basket of weeds
         self.walk_to_wall("Up", "to-vasile")

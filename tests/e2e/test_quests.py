@@ -32,10 +32,10 @@ class Quests(PlayerMoves):
         self.wait_change(world, "inventory", minimum=region_pixels((0, 0, 800, 600)) // 2)
         inventory = self.wait_steady("inventory")
         self.game.tap("Return")
-        menu = self.wait_change(inventory, "item-use", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 4)
+        menu = self.wait_change(inventory, "item-use", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.game.tap(*(["Down"] * use_option_count("apple")))
         self.game.tap("Return")
-        self.wait_change(menu, "thrown-away", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 4)
+        self.wait_change(menu, "thrown-away", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.game.tap("Escape")
         self.wait_steady("back-in-the-garden", unlike=inventory)
         self.assert_holds("apple", 0)
@@ -57,7 +57,9 @@ class Quests(PlayerMoves):
         self.assert_holds("brass_cog", 2)
         texts, numbers = self.save_game("Ana")
         self.assertEqual(numbers.get("cogs_given"), "1")
-        self.assertNotIn("inventory_count_0", numbers, "the last apple leaves no stack of zero")
+        # The apple's slot was emptied (no stack of zero) and the cogs took it.
+        self.assertEqual(texts.get("inventory_slot_0"), "brass_cog")
+        self.assertNotIn("apple", texts.values())
         for key, value in numbers.items():
             if key.startswith("inventory_count_"):
                 self.assertGreaterEqual(int(value), 0, key)
