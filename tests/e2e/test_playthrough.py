@@ -303,7 +303,9 @@ class Playthrough(PlayerMoves):
             self.go_to(("x", 10.5))
 
         # Milo at his desk on the left, reached from his side (his satchel lies below the desk).
-        self.go_to(("y", 4.4), ("x", 1.5), ("y", 5.5))
+        self.go_to(("y", 4.4))
+        self.walk_to_wall("Left", "to-left-wall")   # column 1 is just as wide as the player's feet
+        self.go_to(("y", 5.5))
         self.walk_to_wall("Right", "to-milo")
         self.talk("milo", [("choose", 1 if newcomer else 0)])   # "Birds can't stop clocks." or "Good clue!"
         self.assert_variable("milo_mood", 2 if newcomer else 1)
