@@ -42,12 +42,13 @@ class Inventory(PlayScenario):
         inventory = self.open_inventory("inventory-again")
         self.assertEqual(differing(with_apple, inventory), 0, "the same inventory as before")
         self.game.tap("Return")  # the apple in slot 0
+        # The menu may be as small as "Arunca" and "Cancel".
         menu = self.wait_change(inventory, "item-use", region=ITEM_USE_BOX,
-                                minimum=region_pixels(ITEM_USE_BOX) // 4)
+                                minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.game.tap(*(["Down"] * use_option_count("apple")))  # past the use options to "Arunca"
         self.game.tap("Return")
         emptied = self.wait_change(menu, "thrown-away", region=ITEM_USE_BOX,
-                                   minimum=region_pixels(ITEM_USE_BOX) // 4)
+                                   minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.assertGreater(differing(inventory, self.wait_steady("thrown-away", unlike=menu, region=ITEM_USE_BOX)),
                            0, "the list and the details show the empty slot")
         self.assertGreater(differing(inventory, emptied), 0)

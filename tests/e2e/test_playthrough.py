@@ -1,4 +1,5 @@
-"""The whole adventure, from New Game to the great clock's bell, played with the keyboard.
+"""The whole adventure, from New Game to the great clock's bell, played with the keyboard: once
+the shortest way, once as a newcomer plays it, with detours and wrong answers on the way.
 
 The player is steered with held arrow keys only. Where a wall or a piece of
 furniture stops the walk, the wall is the guide; across open floor the test
@@ -7,7 +8,9 @@ condition on the position the player keeps in the save) and holds the key
 again until the player stands where a person or a door can be reached. Every
 change of the story is done by talking, choosing and typing, as a player does.
 On the way the game is saved, left to the main menu and loaded again; at the
-end the save on disk says the clock runs, and the pendulum swings on screen.
+end the save on disk says the clock runs, the pendulum swings on screen, the
+closing credits offer to continue after the end, and no item count is below zero.
+What the player holds is asked with the inventory conditions ("inv has").
 """
 import time
 
@@ -61,7 +64,9 @@ def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
     return best
 
 
-class Playthrough(PlayScenario):
+class PlayerMoves(PlayScenario):
+    """What a player does and what the test asks the game, shared by the scenarios that play the story."""
+
     # --- what the game knows, asked through the developer console ------------------
     def ask(self, condition):
         """Evaluates a "var" condition in the running game: True when the console answers "= true"."""
@@ -72,6 +77,21 @@ class Playthrough(PlayScenario):
         output = self.game.stdout()
         last = max(output.rfind(answer) for answer in ANSWERS)
         return output.startswith(ANSWERS[0], last)
+
+    def holds(self, item, count):
+        """True when the player holds exactly count pieces of the item."""
+        at_least = count == 0 or self.ask("inv has %s %d" % (item, count))
+        return at_least and not self.ask("inv has %s %d" % (item, count + 1))
+
+    def assert_holds(self, item, count):
+        if not self.holds(item, count):
+            self.fail("the player should hold %d %s" % (count, item))
+
+    def assert_no_negative_counts(self, numbers):
+        counts = {key: int(value) for key, value in numbers.items() if key.startswith("inventory_count_")}
+        self.assertTrue(counts, "the save holds stacks")
+        for key, value in counts.items():
+            self.assertGreaterEqual(value, 0, "%s is below zero" % key)
 
     def answer_count(self):
         output = self.game.stdout()
@@ -163,7 +183,14 @@ class Playthrough(PlayScenario):
                 if closed(self.shot(label + "-closed")):
                     self.assertEqual(pending, [], "the dialogue %s ended before all answers were given" % label)
                     return facing, current
+            # A screen that stays still after a burst, and still a moment later with no key
+            # held, waits for an answer: on a busy machine the game may skip frames in a burst.
             if differing(previous, current) == 0:
+                time.sleep(0.5)
+                later = self.shot(label + "-still")
+                if differing(current, later) != 0:
+                    previous = later
+                    continue
                 self.assertTrue(pending, "the dialogue %s asks a question the test did not expect" % label)
                 kind, index = pending.pop(0)
                 self.assertEqual(kind, "choose", "the dialogue %s waits for a choice" % label)
@@ -210,6 +237,9 @@ class Playthrough(PlayScenario):
         self.game.type_text(text)
         self.game.tap("Return")
 
+
+
+class Playthrough(PlayerMoves):
     # --- the story ------------------------------------------------------------------
     def start_new_game(self):
         self.launch()
@@ -243,35 +273,61 @@ class Playthrough(PlayScenario):
         self.save_leave_and_load("quorvin_courtyard")
         self.play_tower()
 
-    def play_classroom(self):
+    def test_a_newcomer_with_detours_and_wrong_answers_reaches_the_bell(self):
+        self.start_new_game()
+        self.play_classroom(newcomer=True)
+        self.play_hallway_and_library(newcomer=True)
+        self.play_courtyard(newcomer=True)
+        self.play_tower(newcomer=True)
+
+    def play_classroom(self, newcomer=False):
         # Classroom: Anna at her desk straight ahead.
         self.walk_to_wall("Up", "to-anna")
-        self.talk("anna", [("choose", 0)])          # "Yes", the homework is done
+        self.talk("anna", [("choose", 1 if newcomer else 0)])   # the homework: "Not really..." or "Yes"
         self.assert_variable("talked_to_anna", 1)
-        self.assert_variable("homework", 1)
+        self.assert_variable("homework", 2 if newcomer else 1)
 
         # The apple basket by the window, reached from its left along the back wall.
         self.go_to(("x", 10.2), ("y", 2.3))
         self.walk_to_wall("Right", "to-basket")
         self.talk("basket")
-        self.assert_variable("apples_in_pocket", 2)
+        self.assert_holds("apple", 2)
+        if newcomer:
+            # A second helping, then the note under the desk lid on the right.
+            self.talk("basket-again")
+            self.assert_holds("apple", 4)
+            self.go_to(("y", 4.4), ("x", 10.5), ("y", 8.6), ("x", 9.5))
+            self.walk_to_wall("Up", "to-note-desk")
+            self.talk("note-desk")
+            self.assert_holds("old_note", 1)
+            self.go_to(("x", 10.5))
 
-        # Milo at his desk on the left, reached from below.
-        self.go_to(("y", 4.4), ("x", 5.0), ("y", 6.7), ("x", 2.5))
-        self.walk_to_wall("Up", "to-milo")
-        self.talk("milo", [("choose", 0)])          # "Good clue!"
-        self.assert_variable("milo_mood", 1)
+        # Milo at his desk on the left, reached from his side (his satchel lies below the desk).
+        self.go_to(("y", 4.4))
+        self.walk_to_wall("Left", "to-left-wall")   # column 1 is just as wide as the player's feet
+        self.go_to(("y", 5.5))
+        self.walk_to_wall("Right", "to-milo")
+        self.talk("milo", [("choose", 1 if newcomer else 0)])   # "Birds can't stop clocks." or "Good clue!"
+        self.assert_variable("milo_mood", 2 if newcomer else 1)
 
-        # Out through the door at the bottom.
+        # Out through the door at the bottom, along the free row under the desks.
+        self.go_to(("y", 8.5))
         self.go("x", 10.72, tolerance=0.2)   # clear of the desk with the note on the left
         self.pass_through("Down", lambda x, y: x < 8, "to-hallway")
 
-    def play_hallway_and_library(self):
+    def play_hallway_and_library(self, newcomer=False):
+        if newcomer:
+            # The chained tower door first: locked, and no key yet.
+            self.go_to(("y", 4.6), ("x", 17.0))
+            self.walk_to_wall("Up", "to-locked-door")
+            self.talk("locked-door")
+            self.assert_variable("tower_open", 0)
         # Hallway: Quorvin the janitor gives a biscuit and his oil can.
-        self.go_to(("y", 4.0), ("x", 12.5))
+        self.go_to(("y", 4.6), ("x", 12.5))     # before his mop bucket
         self.walk_to_wall("Up", "to-quorvin")
         self.talk("quorvin", [("choose", 0)])       # "Never!" runs in the corridors
-        self.assert_variable("has_oil", 1)
+        self.assert_holds("oil_can", 1)
+        self.assert_holds("cookie", 1)
         self.assert_variable("runs_corridors", 1)
 
         # The library door on the right.
@@ -281,12 +337,16 @@ class Playthrough(PlayScenario):
         # Library: Mrs. Vell wants the school motto, "Slow gears" (the middle answer).
         self.go_to(("x", 10.8))
         self.walk_to_wall("Up", "to-vell")
-        self.talk("vell", [("choose", 1)])
+        # A newcomer tries "Tick tock" first, then shows her the note found in the classroom.
+        self.talk("vell", [("choose", 0), ("choose", 0)] if newcomer else [("choose", 1)])
         for attempt in range(3):
-            if self.variable("has_key", 1):
+            if self.holds("brass_key", 1):
                 break
             self.talk("vell-again-%d" % attempt, [("choose", 1)])
-        self.assert_variable("has_key", 1)
+        self.assert_holds("brass_key", 1)
+        self.assert_holds("library_card", 1)
+        if newcomer:
+            self.assert_variable("vell_note", 1)
 
         # Back to the hallway, and down through the glass door to the courtyard.
         self.go_to(("y", 5.5))
@@ -294,13 +354,21 @@ class Playthrough(PlayScenario):
         self.go_to(("x", 10.5))
         self.pass_through("Down", lambda x, y: y < 5, "to-courtyard")
 
-    def play_courtyard(self):
-        # Courtyard: Vasile trades the brass cog for an apple and names the jackdaw.
-        self.go_to(("y", 5.7), ("x", 13.5))
+    def play_courtyard(self, newcomer=False):
+        apples = 4 if newcomer else 2
+        if newcomer:
+            # Under the pear tree first: the jackdaw will not come down.
+            self.go_to(("x", 7.0), ("y", 7.0), ("x", 4.5))   # clear of the solid ground under the crown
+            self.walk_to_wall("Up", "to-pear-tree")
+            self.talk("pear-tree")
+            self.go_to(("x", 7.0))
+        # Courtyard: Vasile trades the brass cogs for an apple and names the jackdaw.
+        self.go_to(("y", 5.7), ("x", 12.0), ("y", 6.7), ("x", 13.5))   # before his basket of weeds
         self.walk_to_wall("Up", "to-vasile")
         self.talk("vasile", [("choose", 0), ("type", JACKDAW)])
-        self.assert_variable("has_cog", 1)
-        self.assert_variable("apples_in_pocket", 1)
+        self.assert_variable("cogs_given", 1)
+        self.assert_holds("brass_cog", 2)
+        self.assert_holds("apple", apples - 1)
 
     def save_leave_and_load(self, room):
         """Saves from the pause menu, leaves to the main menu, continues the save: all as it was."""
@@ -310,7 +378,7 @@ class Playthrough(PlayScenario):
         texts, numbers = self.save_from_pause(NAME)
         self.assertEqual(texts.get("current_room"), room)
         self.assertEqual(texts.get("jackdaw_name"), JACKDAW)
-        self.assertEqual(numbers.get("has_cog"), "1")
+        self.assertEqual(numbers.get("cogs_given"), "1")
         self.game.tap("Down", "Return")  # "Main Menu": nothing is unsaved, so no question
         menu = self.wait_steady("main-menu", unlike=paused)
         self.assertGreater(differing(before_saving, menu), region_pixels(WHOLE) // 2)
@@ -321,9 +389,9 @@ class Playthrough(PlayScenario):
         self.assertAlmostEqual(self.coordinate("x"), spot[0], delta=0.02)
         self.assertAlmostEqual(self.coordinate("y"), spot[1], delta=0.02)
 
-    def play_tower(self):
+    def play_tower(self, newcomer=False):
         # Back in, up to the tower door at the hallway's end, open it with the key.
-        self.go_to(("x", 8.5))
+        self.go_to(("x", 12.5), ("y", 5.5), ("x", 8.5))
         self.pass_through("Up", lambda x, y: y > 7, "courtyard-to-hallway")
         self.go_to(("y", 5.0), ("x", 17.0))
         self.walk_to_wall("Up", "to-tower-door")
@@ -331,18 +399,27 @@ class Playthrough(PlayScenario):
         self.assert_variable("tower_open", 1)
         self.pass_through("Up", lambda x, y: y > 8, "to-tower")
 
+        if newcomer:
+            # A nudge before anything is mended: the pendulum swings once and stops.
+            self.go_to(("y", 6.8), ("x", 7.0))
+            self.walk_to_wall("Up", "to-pendulum-early")
+            self.talk("pendulum-early")
+            self.assert_variable("game_finished", 0)
+
         # Clock tower: the cog into the gear train, oil on the big gears, a gentle push.
         self.go_to(("y", 8.5), ("x", 3.5))
         self.walk_to_wall("Up", "to-gear-train")
         self.talk("gear-train")
         self.assert_variable("cog_fitted", 1)
+        self.assert_holds("brass_cog", 1)        # the spare stays in the pocket
         self.go_to(("y", 6.8), ("x", 9.5))
         self.walk_to_wall("Up", "to-big-gears")
         self.talk("big-gears")
         self.assert_variable("gears_oiled", 1)
         self.go_to(("y", 6.8), ("x", 7.0))
         self.walk_to_wall("Up", "to-pendulum")
-        still, swinging = self.talk("pendulum", [("choose", 0)])   # "Gently"
+        # "Gently", then after the credits: "Continue after the end".
+        still, swinging = self.talk("pendulum", [("choose", 0), ("choose", 0)])
         self.assert_variable("game_finished", 1)
         self.assertGreater(differing(still, swinging, PENDULUM), 200, "the pendulum swings behind its glass")
 
@@ -351,6 +428,7 @@ class Playthrough(PlayScenario):
         _, numbers = self.save_from_pause(NAME)
         self.assertEqual(numbers.get("game_finished"), "1")
         self.assertEqual(numbers.get("nervous"), "1")
+        self.assert_no_negative_counts(numbers)
         self.assertEqual(self.folder.read_vars(NAME, "text.data").get("current_room"), "quorvin_clock_tower")
         self.game.tap("Escape")
         self.wait_steady("the-end")

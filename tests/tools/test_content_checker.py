@@ -70,6 +70,14 @@ CASES = {
         ("error", "sequences/gift.txt", 2, 1, "gift of item 'aple' that is not in items.txt (did you mean 'apple'?)")],
     "inv_give_missing_item": [
         ("error", "sequences/gift.txt", 1, 12, "item 'brass_kee' is not in items.txt (did you mean 'brass_key'?)")],
+    "inv_take_missing_item": [
+        ("error", "sequences/gift.txt", 4, 12, "item 'aple' is not in items.txt (did you mean 'apple'?)")],
+    "inv_unknown_operation": [
+        ("error", "sequences/gift.txt", 1, 7, "'hass' is no inventory operation: use give, take, has or remove "
+                                              "(did you mean 'has'?)")],
+    "gift_negative": [
+        ("warning", "sequences/gift.txt", 4, 1, "a negative gift can leave a count below zero when the player "
+                                                "does not hold 'apple': take it with 'inv take apple 2'")],
     "variable_record_malformed": [
         ("error", "sequences/gift.txt", 3, 1, "'=+' is no operator")],
     "portrait_missing": [

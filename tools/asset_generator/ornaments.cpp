@@ -177,3 +177,18 @@ void drawParchment(Canvas& canvas, int x, int y, int w, int h, int seed)
     canvas.dither(x, y, 1, h, Colour::Tan);
     canvas.dither(x + w - 1, y, 1, h, Colour::Tan);
 }
+
+void drawClockHands(Canvas& canvas, int cx, int cy, int hour, int minute, int minuteLength, int hourLength,
+                    Colour colour, bool mirrored)
+{
+    const double pi = 3.14159265358979;
+    const double side = mirrored ? -1.0 : 1.0;
+    const auto hand = [&](double turns, int length) {
+        const double angle = turns * 2.0 * pi;
+        const int tipX = cx + static_cast<int>(std::lround(side * std::sin(angle) * length));
+        const int tipY = cy - static_cast<int>(std::lround(std::cos(angle) * length));
+        canvas.line(cx, cy, tipX, tipY, colour);
+    };
+    hand(minute / 60.0, minuteLength);
+    hand(((hour % 12) + minute / 60.0) / 12.0, hourLength);
+}

@@ -17,3 +17,9 @@ void drawBrassFrame(Canvas& canvas, int x, int y, int w, int h, int thickness);
 
 // Parchment with faint fibres, for the light panels that carry black text.
 void drawParchment(Canvas& canvas, int x, int y, int w, int h, int seed);
+
+// The two hands of a clock centred on (cx, cy) showing hour:minute, the minute
+// hand `minuteLength` pixels long and the hour hand `hourLength`; with mirrored
+// set they are seen from behind the dial (as inside a clock tower).
+void drawClockHands(Canvas& canvas, int cx, int cy, int hour, int minute, int minuteLength, int hourLength,
+                    Colour colour, bool mirrored = false);

@@ -19,7 +19,7 @@ const RoomLayout classroom = {
         "#....TTT....s#",
         "#...........s#",
         "#.md....dd..s#",
-        "#...........s#",
+        "#.g.........s#",
         "#.ddr...dn...#",
         "#............#",
         "#.........D.p#",
@@ -27,9 +27,10 @@ const RoomLayout classroom = {
     },
     // floor, wall, desks, Anna's place, teacher's desk front (upper half
     // solid), corner cabinet (upper-left triangle solid), shelf (right half
-    // solid), cabinet and basket, door passage, rug, plant pot
-    ".#dmnATcskbDrp",
-    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1},
+    // solid), cabinet and basket, door passage, rug, plant pot, Milo's satchel
+    // (solid: the player talks to Milo from his side, never standing over him)
+    ".#dmnATcskbDrpg",
+    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1},
 };
 
 bool isDesk(char c)
@@ -81,7 +82,9 @@ void paintBlackboard(Canvas& canvas)
     canvas.hline(x + 66, x + 67, y + 15, Colour::Red);
 }
 
-void paintWallClock(Canvas& canvas)
+// The wall clock, a picture on cell (2, 1): every clock in the school follows
+// the great one, so it shows twenty to ten until the bell, then ten o'clock.
+Canvas drawWallClock(int hour, int minute, int swing = 0)
 {
     Canvas clock(14, 26);
     clock.fillRect(1, 1, 12, 24, Colour::Wood);
@@ -90,27 +93,47 @@ void paintWallClock(Canvas& canvas)
     clock.fillRect(3, 0, 8, 1, Colour::Wood);
     clock.fillEllipse(2, 2, 10, 10, Colour::Brass);
     clock.fillEllipse(3, 3, 8, 8, Colour::Cream);
-    clock.vline(7, 4, 7, Colour::Ink);
-    clock.hline(7, 9, 7, Colour::Ink);
+    drawClockHands(clock, 7, 7, hour, minute, 3, 2, Colour::Ink);
     clock.fillRect(3, 13, 8, 10, Colour::Shadow);
-    clock.vline(7, 13, 19, Colour::Silver);
-    clock.fillEllipse(5, 18, 4, 4, Colour::Gold);
-    clock.put(5, 19, Colour::Cream);
-    placeOutlined(canvas, clock, 33, 2);
+    clock.line(7, 13, 7 + swing, 19, Colour::Silver);
+    clock.fillEllipse(5 + swing, 18, 4, 4, Colour::Gold);
+    clock.put(5 + swing, 19, Colour::Cream);
+    clock.outline(Colour::Ink);
+    // Standing on the cell's bottom-left corner (32, 32), the clock at (33, 2).
+    Canvas picture(16, 30);
+    picture.blit(clock, 1, 0);
+    return picture;
 }
 
-void paintWindow(Canvas& canvas, int x, int y, int w, int h)
+// The window, a picture on cell (10, 1): the clock tower across the
+// courtyard, its dial at twenty to ten until the bell, then at ten.
+Canvas drawTowerWindow(int hour, int minute)
 {
+    const int w = 24;
+    const int h = 24;
     Canvas window(w, h);
     window.fillRect(0, 0, w, h, Colour::Cream);
     window.fillRect(2, 2, w - 4, h - 4, Colour::Sky);
-    window.vline(w / 2, 2, h - 3, Colour::Cream);
-    window.hline(2, w - 3, h / 2, Colour::Cream);
-    window.line(4, h / 2 - 2, 7, 3, Colour::White);
-    window.line(w / 2 + 3, h - 4, w / 2 + 6, h / 2 + 2, Colour::White);
+    window.line(4, 8, 7, 4, Colour::White);
+    // The tower: stone, a red roof, its dial.
+    window.fillRect(9, 6, 10, 16, Colour::Grey);
+    window.vline(9, 6, 21, Colour::Silver);
+    window.vline(18, 6, 21, Colour::Slate);
+    for (int y = 9; y < 22; y += 4)
+        window.hline(10, 17, y, Colour::Slate);
+    for (int row = 0; row < 5; ++row)
+        window.hline(8 + row, 19 - row, 6 - row, row == 0 ? Colour::RedDark : Colour::Red);
+    window.fillEllipse(9, 7, 10, 10, Colour::BrassDark);
+    window.fillEllipse(10, 8, 8, 8, Colour::Cream);
+    drawClockHands(window, 14, 12, hour, minute, 3, 2, Colour::Ink);
+    window.vline(w / 2 - 4, 2, h - 3, Colour::Cream);
     window.hline(2, w - 3, h - 3, Colour::Blue);
     window.fillRect(-1, h - 1, w + 2, 1, Colour::WoodLight);
-    placeOutlined(canvas, window, x, y);
+    window.outline(Colour::Ink);
+    // Standing on the cell's bottom-left corner (160, 32), the window at (164, 5).
+    Canvas picture(29, 28);
+    picture.blit(window, 4, 1);
+    return picture;
 }
 
 Canvas annaAtBoard()
@@ -421,6 +444,26 @@ void paintDoorway(Canvas& canvas)
     placeOutlined(canvas, mat, x + 1, y - 10);
 }
 
+// Cell (2, 6), under Milo's desk: his satchel, dropped on the floor.
+void paintSatchel(Canvas& canvas)
+{
+    const int x = 2 * cellSize;
+    const int y = 6 * cellSize;
+    castOvalShadow(canvas, x + 1, y + 10, 14, 5);
+    Canvas bag(14, 11);
+    bag.fillRect(0, 3, 14, 8, Colour::WoodLight);
+    bag.fillRect(0, 3, 14, 4, Colour::Wood);
+    bag.hline(0, 13, 7, Colour::WoodDark);
+    bag.fillRect(6, 5, 2, 3, Colour::Gold);
+    bag.line(2, 3, 5, 0, Colour::WoodDark);
+    bag.hline(5, 8, 0, Colour::WoodDark);
+    bag.line(8, 0, 11, 3, Colour::WoodDark);
+    // A drawing of a bird sticks out.
+    bag.fillRect(9, 1, 4, 3, Colour::Cream);
+    bag.put(10, 2, Colour::Ink);
+    placeOutlined(canvas, bag, x + 1, y + 3);
+}
+
 Canvas drawRug()
 {
     Canvas rug(64, 48);
@@ -501,8 +544,6 @@ bool drawClassroom(const std::string& files)
     Canvas canvas(classroom.width() * cellSize, classroom.height() * cellSize);
     paintWallsAndFloor(canvas);
     paintBlackboard(canvas);
-    paintWallClock(canvas);
-    paintWindow(canvas, 164, 5, 22, 15);
     // A castle and tower map pinned up beside the board.
     {
         Canvas map(12, 11);
@@ -515,11 +556,14 @@ bool drawClassroom(const std::string& files)
         placeOutlined(canvas, map, 150, 7);
     }
     paintCornerCabinet(canvas);
-    placeOutlined(canvas, annaAtBoard(), 96, 8);
+    // Anna stands right behind her desk, low enough that the first view of a
+    // new game (the player at (5, 6), the view's top 21 pixels down) shows her whole.
+    placeOutlined(canvas, annaAtBoard(), 96, 22);
     paintTeacherDesk(canvas);
     paintCabinetWithBasket(canvas);
     paintShelf(canvas);
     paintDesks(canvas);
+    paintSatchel(canvas);
     paintDoorway(canvas);
     // The plant's shadow: the plant itself is a picture placed on the cell.
     castOvalShadow(canvas, 12 * cellSize + 1, 9 * cellSize + 10, 15, 6);
@@ -528,6 +572,17 @@ bool drawClassroom(const std::string& files)
     good = drawRug().save(folder + "rug.png") && good;
     good = drawPlant().save(folder + "plant.png") && good;
     good = drawDeskNote().save(folder + "desk_note.png") && good;
+    good = drawWallClock(9, 40).save(folder + "clock_stopped.png") && good;
+    {
+        // Running: the little pendulum's swing as a strip of four frames.
+        Canvas strip(16 * 4, 30);
+        const int swing[] = {-2, 0, 2, 0};
+        for (int frame = 0; frame < 4; ++frame)
+            strip.blit(drawWallClock(10, 0, swing[frame]), 16 * frame, 0);
+        good = strip.save(folder + "clock_running.png") && good;
+    }
+    good = drawTowerWindow(9, 40).save(folder + "window_stopped.png") && good;
+    good = drawTowerWindow(10, 0).save(folder + "window_running.png") && good;
     good = checkRoomGrid(files, classroom) && good;
     return good;
 }

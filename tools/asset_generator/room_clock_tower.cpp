@@ -3,6 +3,8 @@
 #include "room_layout.hpp"
 #include "room_tiles.hpp"
 
+#include <utility>
+
 // The top of the clock tower: the great dial seen from behind in the back
 // wall, the clockwork on its iron frame, the gear train with the gap of the
 // stolen cog, the big dry gears, the pendulum in its glass case, the bell
@@ -14,9 +16,9 @@ const RoomLayout tower = {
     "quorvin_clock_tower",
     {
         "##############",
-        "##############",
-        "#kGgGMMMMOO..#",
-        "#....mMMn..b.#",
+        "######D#######",
+        "#kGgGMMMMOoBB#",
+        "#....mMMn..bB#",
         "#.....PP.....#",
         "#.....pP.....#",
         "#...........W#",
@@ -28,9 +30,11 @@ const RoomLayout tower = {
     },
     // floor, wall, corner beam (upper-left triangle solid), gear train and the
     // gap of its missing cog, clockwork frame, big gears, the frame's slanted
-    // feet, the bell's cell, pendulum case, workbench (right half solid), stairs
-    ".#kGgMOmnbPpWS",
-    {0, 1, 7, 1, 1, 1, 1, 9, 7, 0, 1, 1, 2, 0},
+    // feet, the bell's cell, pendulum case, workbench (right half solid), stairs,
+    // the second big gear, the wall cell carrying the dial after the bell, and
+    // the floor under the bell (solid, so nobody walks behind what hangs there)
+    ".#kGgMOmnbPpWSoDB",
+    {0, 1, 7, 1, 1, 1, 1, 9, 7, 1, 1, 1, 2, 0, 1, 1, 1},
 };
 
 // Old attic boards, a shade darker than the floors downstairs.
@@ -60,28 +64,36 @@ void paintWalls(Canvas& canvas)
     paintRoomFrame(canvas);
 }
 
-void paintDial(Canvas& canvas)
+// The great dial seen from inside: milky glass with its numbers the wrong
+// way round, behind the clockwork. Drawn with the room's pixel (originX, 0) at
+// the canvas's left edge, so a picture of it can cover the dial of the room.
+void paintDial(Canvas& canvas, int originX, int hour, int minute)
 {
-    // The great dial seen from inside: milky glass with its numbers the wrong
-    // way round, behind the clockwork.
-    const int cx = 7 * cellSize;
+    const int cx = 7 * cellSize - originX;
     const int cy = 15;
     canvas.fillEllipse(cx - 17, cy - 15, 34, 31, Colour::BrassDark);
     canvas.fillEllipse(cx - 15, cy - 13, 30, 27, Colour::Cream);
     for (int py = cy - 13; py < cy + 14; ++py)
         for (int px = cx - 15; px < cx + 15; ++px)
-            if (canvas.at(px, py) == Colour::Cream && grain(px, py, 67) < 50)
+            if (canvas.at(px, py) == Colour::Cream && grain(px + originX, py, 67) < 50)
                 canvas.put(px, py, Colour::Parchment);
-    for (int hour = 0; hour < 12; ++hour) {
+    for (int mark = 0; mark < 12; ++mark) {
         static const int marks[12][2] = {{0, -11}, {6, -9}, {10, -5}, {11, 0}, {10, 5}, {6, 9},
                                          {0, 11},  {-6, 9}, {-10, 5}, {-11, 0}, {-10, -5}, {-6, -9}};
-        canvas.put(cx - marks[hour][0], cy + marks[hour][1], Colour::Ink);
-        canvas.put(cx - marks[hour][0], cy + marks[hour][1] + 1, Colour::Shadow);
+        canvas.put(cx - marks[mark][0], cy + marks[mark][1], Colour::Ink);
+        canvas.put(cx - marks[mark][0], cy + marks[mark][1] + 1, Colour::Shadow);
     }
-    // The hands from behind, at twenty to ten.
-    canvas.line(cx, cy, cx + 6, cy - 4, Colour::Shadow);
-    canvas.line(cx, cy, cx - 5, cy - 8, Colour::Shadow);
+    // The hands from behind.
+    drawClockHands(canvas, cx, cy, hour, minute, 8, 6, Colour::Shadow, true);
     canvas.frameEllipse(cx - 17, cy - 15, 34, 31, Colour::Ink);
+}
+
+// After the bell: the dial at ten, a picture on the wall cell (6, 1).
+Canvas drawDialAtTen()
+{
+    Canvas picture(34, 32);
+    paintDial(picture, 6 * cellSize, 10, 0);
+    return picture;
 }
 
 void paintWindow(Canvas& canvas, int x, int y)
@@ -191,17 +203,41 @@ void paintClockwork(Canvas& canvas)
     }
 }
 
+// Cells (9, 2) and (10, 2): two great iron gears against the wall, dry and
+// dusty, or shining with fresh oil once the player has oiled them.
+Canvas drawBigGears(bool oiled)
+{
+    Canvas gears(32, 34);
+    if (oiled) {
+        drawGear(gears, 11, 14, 10, 12, Colour::White, Colour::Silver, Colour::Slate, true, Colour::Shadow);
+        drawGear(gears, 24, 22, 8, 10, Colour::White, Colour::Silver, Colour::SlateDark, true, Colour::Shadow);
+        // Glints of oil on the teeth, and a drop on its way down.
+        for (const auto& glint : {std::pair<int, int>{6, 8}, {15, 6}, {20, 17}, {28, 19}, {8, 19}})
+            gears.put(glint.first, glint.second, Colour::Gold);
+        gears.put(22, 31, Colour::BrassDark);
+        gears.put(22, 32, Colour::Gold);
+    } else {
+        drawGear(gears, 11, 14, 10, 12, Colour::Silver, Colour::Grey, Colour::Slate, true, Colour::Shadow);
+        drawGear(gears, 24, 22, 8, 10, Colour::Grey, Colour::Slate, Colour::SlateDark, true, Colour::Shadow);
+        for (int i = 0; i < 20; ++i)
+            gears.put(grain(i, 1, 71) % 32, 4 + grain(i, 2, 71) % 28, Colour::WoodLight);
+    }
+    return gears;
+}
+
 void paintBigGears(Canvas& canvas)
 {
-    // Cells (9, 2) and (10, 2): two great iron gears against the wall, dry and dusty.
     const int x = 9 * cellSize;
-    Canvas gears(32, 34);
-    drawGear(gears, 11, 14, 10, 12, Colour::Silver, Colour::Grey, Colour::Slate, true, Colour::Shadow);
-    drawGear(gears, 24, 22, 8, 10, Colour::Grey, Colour::Slate, Colour::SlateDark, true, Colour::Shadow);
-    for (int i = 0; i < 20; ++i)
-        gears.put(grain(i, 1, 71) % 32, 4 + grain(i, 2, 71) % 28, Colour::WoodLight);
-    canvas.blit(gears, x, 12);
+    canvas.blit(drawBigGears(false), x, 12);
     castShadow(canvas, x + 2, 46, 28, 1, true);
+}
+
+// The oiled gears as a picture standing on cell (9, 2), over the dry ones.
+Canvas drawOiledGears()
+{
+    Canvas picture(32, 36);
+    picture.blit(drawBigGears(true), 0, 0);
+    return picture;
 }
 
 void paintPendulumCase(Canvas& canvas)
@@ -229,27 +265,34 @@ void paintPendulumCase(Canvas& canvas)
     castShadow(canvas, x + 1, y + 33, 30, 1, true);
 }
 
-Canvas drawPendulum(bool swinging)
+// The pendulum with its bob `offset` pixels aside; stands on cell (6, 5) and
+// fills the glass of the case above it.
+Canvas drawPendulum(int offset)
 {
-    // Stands on cell (6, 5) and fills the glass of the case above it.
     Canvas picture(32, 32);
     const int topX = 16;
     const int topY = 1;
-    const int bobX = swinging ? 9 : 16;
-    const int bobY = 24;
+    const int bobX = 16 + offset;
+    const int bobY = 24 - (offset * offset) / 24;  // the bob rises a little towards the ends of its arc
     picture.line(topX, topY, bobX, bobY - 4, Colour::Silver);
     picture.line(topX + 1, topY, bobX + 1, bobY - 4, Colour::Grey);
     picture.fillEllipse(bobX - 5, bobY - 5, 11, 11, Colour::Brass);
     picture.fillEllipse(bobX - 4, bobY - 4, 7, 7, Colour::Gold);
     picture.put(bobX - 2, bobY - 2, Colour::Cream);
     picture.frameEllipse(bobX - 5, bobY - 5, 11, 11, Colour::BrassDark);
-    if (swinging)
-        for (int i = 0; i < 3; ++i) {
-            // Motion marks on the side it comes from.
-            picture.put(bobX + 8 + i * 2, bobY - 3 + i, Colour::Silver);
-            picture.put(bobX + 8 + i * 2, bobY + 1 + i, Colour::Silver);
-        }
     return picture;
+}
+
+// After the bell: the pendulum's swing as a strip of frames shown in turn.
+const int pendulumSwing[] = {-7, -5, 0, 5, 7, 5, 0, -5};
+
+Canvas drawPendulumStrip()
+{
+    const int frames = static_cast<int>(sizeof(pendulumSwing) / sizeof(pendulumSwing[0]));
+    Canvas strip(32 * frames, 32);
+    for (int frame = 0; frame < frames; ++frame)
+        strip.blit(drawPendulum(pendulumSwing[frame]), 32 * frame, 0);
+    return strip;
 }
 
 void paintWorkbench(Canvas& canvas)
@@ -300,7 +343,8 @@ void paintStairs(Canvas& canvas)
 Canvas drawBell()
 {
     // Stands on cell (11, 3) and hangs over the floor of cells (11..12, 2..3)
-    // from a beam in the wall: the player walks under it.
+    // from a beam in the wall; that floor is solid, so the bell is drawn
+    // behind the player, who only ever stands before it.
     Canvas picture(32, 36);
     picture.fillRect(0, 0, 32, 4, Colour::WoodDark);
     picture.hline(0, 31, 0, Colour::Wood);
@@ -341,7 +385,7 @@ bool drawClockTower(const std::string& files)
     canvas.put(4 * cellSize + 3, 8 * cellSize + 9, Colour::Brass);
     canvas.put(10 * cellSize + 8, 5 * cellSize + 3, Colour::Brass);
     paintWalls(canvas);
-    paintDial(canvas);
+    paintDial(canvas, 0, 9, 40);
     paintWindow(canvas, 11 * cellSize + 2, 5);
     paintCornerBeam(canvas);
     paintGearTrain(canvas);
@@ -355,9 +399,11 @@ bool drawClockTower(const std::string& files)
 
     bool good = canvas.save(folder + "image.png");
     good = drawFittedCog().save(folder + "fitted_cog.png") && good;
-    good = drawPendulum(false).save(folder + "pendulum_still.png") && good;
-    good = drawPendulum(true).save(folder + "pendulum_swinging.png") && good;
+    good = drawPendulum(0).save(folder + "pendulum_still.png") && good;
+    good = drawPendulumStrip().save(folder + "pendulum_swinging.png") && good;
     good = drawBell().save(folder + "bell.png") && good;
+    good = drawDialAtTen().save(folder + "dial_at_ten.png") && good;
+    good = drawOiledGears().save(folder + "gears_oiled.png") && good;
     good = checkRoomGrid(files, tower) && good;
     return good;
 }

@@ -18,8 +18,8 @@ const RoomLayout courtyard = {
         "####w#############",
         "#.......d..RRRRR.#",
         "#f...............#",
-        "#f...........VW..#",
-        "#f.cT............#",
+        "#f.CCC.......VW..#",
+        "#f.cTC.......v...#",
         "#f......qep......#",
         "#f......eoe......#",
         "#f......zex....bb#",
@@ -31,27 +31,31 @@ const RoomLayout courtyard = {
     // bed (upper half solid), flower border (left half solid), Vasile, the
     // wheelbarrow, the pear tree's crown and trunk, the fountain (its corners
     // are triangles, the rest solid), bench (upper half solid), sundial, herb
-    // boxes (lower half solid)
-    ".#wdRfVWcTqepozxbsh",
-    {0, 1, 1, 0, 5, 3, 1, 1, 0, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4},
+    // boxes (lower half solid); the ground under the crown is solid all round
+    // the trunk, so nobody stands where the crown and the player would cross;
+    // Vasile's basket of weeds (solid: the player talks to him from before it)
+    ".#wdRfVWcTqepozxbshCv",
+    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1, 1},
 };
 
 void paintGrass(Canvas& canvas, int x, int y, int w, int h)
 {
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) {
-            const int value = grain(px, py, 31);
+            // Calm grass: mostly one green, with sparse darker blades, so the
+            // people and things on it stand out.
+            const int value = grain(px / 2, py / 2, 31);
             Colour colour = Colour::Green;
-            if (value < 40)
+            if (value < 12)
                 colour = Colour::GreenDark;
-            else if (value > 200)
+            else if (value > 246)
                 colour = Colour::Leaf;
             canvas.put(px, py, colour);
         }
     // Tufts: little upside-down V's of light grass.
     for (int py = y + 2; py < y + h - 2; py += 5)
         for (int px = x + (py % 3); px < x + w - 2; px += 7)
-            if (grain(px, py, 33) < 90) {
+            if (grain(px, py, 33) < 30) {
                 canvas.put(px, py, Colour::Leaf);
                 canvas.put(px - 1, py + 1, Colour::Leaf);
                 canvas.put(px + 1, py + 1, Colour::Leaf);
@@ -291,6 +295,22 @@ void paintWheelbarrow(Canvas& canvas)
     placeOutlined(canvas, barrow, x, y + 1);
 }
 
+// Cell (13, 5), before Vasile: a wicker basket of pulled weeds.
+void paintWeedBasket(Canvas& canvas)
+{
+    const int x = 13 * cellSize;
+    const int y = 5 * cellSize;
+    castOvalShadow(canvas, x + 1, y + 11, 14, 5);
+    Canvas basket(14, 12);
+    basket.fillRect(0, 5, 14, 7, Colour::Tan);
+    for (int i = 0; i < 14; i += 3)
+        basket.vline(i, 5, 11, Colour::WoodLight);
+    basket.hline(0, 13, 8, Colour::WoodLight);
+    for (int i = 1; i < 13; i += 2)
+        basket.vline(i, 1 + grain(i, 1, 61) % 3, 5, i % 4 == 1 ? Colour::Leaf : Colour::GreenDark);
+    placeOutlined(canvas, basket, x + 1, y + 3);
+}
+
 void paintTrunk(Canvas& canvas)
 {
     // Cell (4, 5): the trunk and roots of the pear tree; its crown is a picture.
@@ -409,10 +429,10 @@ void paintHerbBoxes(Canvas& canvas)
     }
 }
 
+// The whole tree above its trunk: the crown over cells (3, 5) to (5, 5),
+// standing on cell (3, 5) and reaching up over rows 2 to 4.
 Canvas drawPearTree()
 {
-    // The crown over cells (3, 5) to (5, 5): it stands on cell (3, 5) and
-    // reaches up over rows 2 to 4. The trunk itself is in the room picture.
     Canvas tree(48, 56);
     Canvas crown(48, 44);
     crown.fillEllipse(2, 6, 44, 36, Colour::Green);
@@ -456,33 +476,58 @@ Canvas drawPearTree()
     return tree;
 }
 
-Canvas drawFountainPendulum()
+// The tree is split where a player standing south of it, speech bubble and
+// all, reaches no higher: the rows above are the front picture (drawn over
+// whoever walks behind the tree), the rows below go into the room picture.
+constexpr int crownFrontRows = 24;
+
+Canvas pearTreeRows(int first, int last)
 {
-    // The brass pendulum statue on the pedestal of cell (9, 7), with its spray.
+    const Canvas tree = drawPearTree();
+    Canvas part(tree.width(), tree.height());
+    for (int y = first; y < last; ++y)
+        for (int x = 0; x < tree.width(); ++x)
+            part.put(x, y, tree.at(x, y));
+    return part;
+}
+
+// The brass pendulum statue on the pedestal of cell (9, 7) with its spray,
+// at step `phase` of the spray's rise and fall (0..3) and the bob `swing` pixels aside.
+Canvas drawFountainPendulum(int phase, int swing)
+{
     Canvas statue(16, 30);
     statue.fillRect(6, 8, 4, 16, Colour::Brass);
     statue.vline(6, 8, 23, Colour::Gold);
     statue.vline(9, 8, 23, Colour::BrassDark);
     statue.hline(2, 13, 7, Colour::BrassDark);
     statue.hline(2, 13, 6, Colour::Gold);
-    statue.line(8, 7, 11, 18, Colour::Silver);
-    statue.fillEllipse(9, 17, 5, 5, Colour::Gold);
-    statue.put(10, 18, Colour::Cream);
+    statue.line(8, 7, 8 + swing, 18, Colour::Silver);
+    statue.fillEllipse(6 + swing, 17, 5, 5, Colour::Gold);
+    statue.put(7 + swing, 18, Colour::Cream);
     statue.outline(Colour::Ink);
-    // Water jets from the top, falling on both sides.
-    statue.put(7, 2, Colour::White);
-    statue.put(8, 1, Colour::White);
-    statue.put(5, 3, Colour::Sky);
-    statue.put(10, 3, Colour::Sky);
-    statue.put(3, 5, Colour::Sky);
-    statue.put(12, 5, Colour::Sky);
-    statue.put(1, 9, Colour::Sky);
-    statue.put(14, 9, Colour::Sky);
-    statue.put(0, 13, Colour::White);
-    statue.put(15, 13, Colour::White);
+    // Water jets from the top, falling on both sides; the drops move down the arc with the phase.
+    static const int arc[][2] = {{7, 2}, {5, 3}, {3, 5}, {1, 9}, {0, 13}};
+    statue.put(7, 1 + (phase % 2), Colour::White);
+    statue.put(8, 0 + (phase % 2), Colour::White);
+    for (int i = 0; i < 5; ++i) {
+        const Colour drop = (i + phase) % 4 == 0 ? Colour::White : Colour::Sky;
+        if ((i + phase) % 4 == 3)
+            continue;  // a gap between the drops
+        statue.put(arc[i][0], arc[i][1], drop);
+        statue.put(15 - arc[i][0], arc[i][1], drop);
+    }
     statue.fillRect(4, 24, 8, 3, Colour::Silver);
     statue.frameRect(4, 24, 8, 3, Colour::Ink);
     return statue;
+}
+
+Canvas drawFountainStrip()
+{
+    const int swing[] = {-1, 0, 1, 0};
+    Canvas strip(16 * 4, 30);
+    for (int frame = 0; frame < 4; ++frame)
+        strip.blit(drawFountainPendulum(frame, swing[frame]), 16 * frame, 0);
+    return strip;
 }
 
 } // namespace
@@ -506,15 +551,17 @@ bool drawCourtyard(const std::string& files)
     castOvalShadow(canvas, 13 * cellSize, 4 * cellSize + 11, 16, 5);
     placeOutlined(canvas, gardenerStanding(), 13 * cellSize - 1, 4 * cellSize - 14);
     paintWheelbarrow(canvas);
+    paintWeedBasket(canvas);
     paintTrunk(canvas);
+    canvas.blit(pearTreeRows(crownFrontRows, drawPearTree().height()), 3 * cellSize, 6 * cellSize - 56);
     paintFountain(canvas);
     paintBench(canvas);
     paintSundial(canvas);
     paintHerbBoxes(canvas);
 
     bool good = canvas.save(folder + "image.png");
-    good = drawPearTree().save(folder + "pear_tree.png") && good;
-    good = drawFountainPendulum().save(folder + "fountain_pendulum.png") && good;
+    good = pearTreeRows(0, crownFrontRows).save(folder + "pear_tree.png") && good;
+    good = drawFountainStrip().save(folder + "fountain_pendulum.png") && good;
     good = checkRoomGrid(files, courtyard) && good;
     return good;
 }

@@ -17,7 +17,7 @@ const RoomLayout hallway = {
         "####################",
         "################TT##",
         "#.C.D..BB...Q...SS.#",
-        "#..................#",
+        "#...........u......#",
         "#..................#",
         "#<................>#",
         "#..................#",
@@ -28,9 +28,10 @@ const RoomLayout hallway = {
     // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
     // tower door niche (solid: the door, then the stairs, rise from the floor
     // before it), the floor before the niche where the stairs are entered,
-    // clock, planters, library and courtyard passages, and the storeroom passage
-    ".#DBQTSCP>v<",
-    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0},
+    // clock, planters, library and courtyard passages, the storeroom passage, and
+    // Quorvin's bucket (solid: the player talks to him from before it, never standing over him)
+    ".#DBQTSCP>v<u",
+    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0, 1},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -242,6 +243,25 @@ Canvas drawTowerDoor()
     return picture;
 }
 
+// Once the padlock springs open: the chain and the open padlock lying on the
+// threshold of the doorway, 32 x 8 pixels standing on cell (16, 1).
+Canvas drawFallenChain()
+{
+    Canvas picture(32, 8);
+    for (int i = 0; i < 22; i += 2) {
+        const int y = 4 + ((i / 2) % 3 == 1 ? 1 : 0);
+        picture.put(4 + i, y, Colour::Silver);
+        picture.put(5 + i, y, Colour::Grey);
+        picture.put(4 + i, y + 1, Colour::Slate);
+    }
+    // The padlock lies open at the end of the chain.
+    picture.fillRect(25, 3, 5, 4, Colour::Silver);
+    picture.frameRect(25, 3, 5, 4, Colour::Ink);
+    picture.frameRect(26, 0, 3, 3, Colour::Grey);
+    picture.put(27, 5, Colour::Ink);
+    return picture;
+}
+
 // A doorway through the bottom wall below cell (column, row - 1), showing
 // what lies beyond, with a door mat inside.
 void paintBottomDoorway(Canvas& canvas, int column, int row)
@@ -321,10 +341,11 @@ void paintLeftDoorway(Canvas& canvas, int row)
     }
 }
 
-void paintGrandfatherClock(Canvas& canvas)
+// The grandfather clock, a picture on cell (2, 2) whose case rises over the
+// wall behind it: at twenty to ten with its pendulum hanging still until the
+// bell, then at ten with the pendulum swung `swing` pixels aside.
+Canvas drawGrandfatherClock(int hour, int minute, int swing)
 {
-    // Cell (2, 2); the case rises over the wall behind it.
-    const int x = 2 * cellSize;
     Canvas clock(14, 42);
     clock.fillRect(1, 0, 12, 4, Colour::WoodDark);
     clock.fillRect(0, 3, 14, 2, Colour::Wood);
@@ -333,19 +354,21 @@ void paintGrandfatherClock(Canvas& canvas)
     clock.vline(12, 5, 41, Colour::WoodDark);
     clock.fillEllipse(2, 5, 10, 10, Colour::Brass);
     clock.fillEllipse(3, 6, 8, 8, Colour::Cream);
-    clock.vline(7, 7, 10, Colour::Ink);
-    clock.line(7, 10, 5, 11, Colour::Ink);
+    drawClockHands(clock, 7, 10, hour, minute, 3, 2, Colour::Ink);
     clock.fillRect(3, 17, 8, 17, Colour::Shadow);
     clock.frameRect(3, 17, 8, 17, Colour::WoodDark);
-    clock.vline(6, 18, 28, Colour::Silver);
-    clock.fillEllipse(4, 27, 5, 5, Colour::Gold);
-    clock.put(5, 28, Colour::Cream);
+    clock.line(6, 18, 6 + swing, 28, Colour::Silver);
+    clock.fillEllipse(4 + swing, 27, 5, 5, Colour::Gold);
+    clock.put(5 + swing, 28, Colour::Cream);
     clock.put(9, 18, Colour::White);
     clock.put(9, 19, Colour::Silver);
     clock.fillRect(0, 36, 14, 6, Colour::WoodDark);
     clock.hline(0, 13, 36, Colour::Wood);
-    placeOutlined(canvas, clock, x + 1, 5);
-    castShadow(canvas, x + 1, 48, 14, 1, true);
+    clock.outline(Colour::Ink);
+    // Standing on the cell's bottom-left corner (32, 48), the case at (33, 5).
+    Canvas picture(16, 44);
+    picture.blit(clock, 1, 1);
+    return picture;
 }
 
 void paintQuorvin(Canvas& canvas)
@@ -401,6 +424,25 @@ void paintQuorvin(Canvas& canvas)
     placeOutlined(canvas, robot, x - 1, 14);
 }
 
+// Cell (12, 3), before Quorvin: his mop bucket.
+void paintBucket(Canvas& canvas)
+{
+    const int x = 12 * cellSize;
+    const int y = 3 * cellSize;
+    castOvalShadow(canvas, x + 2, y + 11, 12, 4);
+    Canvas bucket(12, 14);
+    bucket.fillRect(1, 5, 10, 9, Colour::Grey);
+    bucket.vline(1, 5, 13, Colour::Silver);
+    bucket.vline(10, 5, 13, Colour::Slate);
+    bucket.hline(0, 11, 5, Colour::Silver);
+    bucket.fillRect(2, 6, 8, 2, Colour::Sky);
+    bucket.line(1, 5, 6, 1, Colour::SlateDark);
+    bucket.line(6, 1, 10, 5, Colour::SlateDark);
+    // The mop leaning in it.
+    bucket.line(8, 0, 5, 7, Colour::WoodLight);
+    placeOutlined(canvas, bucket, x + 2, y + 1);
+}
+
 void paintPlanter(Canvas& canvas, int column, int row)
 {
     const int x = column * cellSize;
@@ -441,8 +483,10 @@ bool drawHallway(const std::string& files)
     paintRightDoorway(canvas, 19, 5);
     paintLeftDoorway(canvas, 5);
     paintBench(canvas);
-    paintGrandfatherClock(canvas);
+    // The clock itself is a picture; its shadow stays on the floor.
+    castShadow(canvas, 2 * cellSize + 1, 48, 14, 1, true);
     paintQuorvin(canvas);
+    paintBucket(canvas);
     for (int row = 0; row < hallway.height(); ++row)
         for (int column = 0; column < hallway.width(); ++column)
             if (hallway.at(column, row) == 'P')
@@ -450,6 +494,16 @@ bool drawHallway(const std::string& files)
 
     bool good = canvas.save(folder + "image.png");
     good = drawTowerDoor().save(folder + "tower_door.png") && good;
+    good = drawFallenChain().save(folder + "fallen_chain.png") && good;
+    good = drawGrandfatherClock(9, 40, 0).save(folder + "grandfather_clock_stopped.png") && good;
+    {
+        // Running: the pendulum's swing as a strip of four frames.
+        Canvas strip(16 * 4, 44);
+        const int swing[] = {-2, 0, 2, 0};
+        for (int frame = 0; frame < 4; ++frame)
+            strip.blit(drawGrandfatherClock(10, 0, swing[frame]), 16 * frame, 0);
+        good = strip.save(folder + "grandfather_clock_running.png") && good;
+    }
     good = checkRoomGrid(files, hallway) && good;
     return good;
 }

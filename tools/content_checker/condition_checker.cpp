@@ -104,9 +104,9 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
 {
     const auto words = wordsOf(line.text, restStart);
     const std::string& operation = words[0].first;
-    if (operation == "give") {
+    if (operation == "give" || operation == "take" || operation == "has") {
         if (words.size() < 2) {
-            report.error(line.at(words[0].second), "'inv give' needs the id of the item to give");
+            report.error(line.at(words[0].second), "'inv " + operation + "' needs the id of an item");
             return;
         }
         const std::string& item = words[1].first;
@@ -116,8 +116,12 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
         if (words.size() >= 3) {
             if (!isWholeNumber(words[2].first))
                 report.error(line.at(words[2].second), "count '" + words[2].first + "' is not a whole number");
-            else
+            else if (operation == "give")
                 checkGiftCount(item, std::stoll(words[2].first), line.at(words[2].second), report, index);
+            else if (std::stoll(words[2].first) < 1)
+                report.warning(line.at(words[2].second),
+                               operation == "take" ? "a count below 1 is never taken: the outcome is always 0"
+                                                   : "a count below 1 is always held: the outcome is always 1");
         }
         if (words.size() >= 4)
             report.warning(line.at(words[3].second), "words after the count are not read");
@@ -132,8 +136,8 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
         if (words.size() >= 3)
             report.warning(line.at(words[2].second), "words after the slot number are not read");
     } else {
-        report.error(line.at(words[0].second), "'" + operation + "' is no inventory operation: use give or remove" +
-                                                   didYouMean(operation, {"give", "remove"}));
+        report.error(line.at(words[0].second), "'" + operation + "' is no inventory operation: use give, take, has or remove" +
+                                                   didYouMean(operation, {"give", "take", "has", "remove"}));
     }
 }
 }
@@ -141,12 +145,16 @@ void checkInventoryCondition(const TextLine& line, std::size_t restStart, Findin
 void checkGiftCount(const std::string& item, std::int64_t count, const Location& where, FindingReport& report,
                     const ContentIndex& index)
 {
-    // A stack takes any count, a negative one too (it takes pieces away);
-    // items that do not stack are given one piece per count.
+    // A stack takes any count, a negative one too, even below zero: taking
+    // belongs to "inv take", which takes only what is held. Items that do not
+    // stack are given one piece per count.
     if (count == 0)
         report.warning(where, "a count of 0 gives nothing");
     else if (count < 0 && index.items.count(item) && !index.stackableItems.count(item))
         report.warning(where, "'" + item + "' does not stack: a count below 1 gives nothing");
+    else if (count < 0)
+        report.warning(where, "a negative gift can leave a count below zero when the player does not hold '" +
+                                  item + "': take it with 'inv take " + item + " " + std::to_string(-count) + "'");
 }
 
 std::vector<IntervalItem> scanIntervals(const std::string& text, std::size_t from, std::size_t& stoppedAt)
@@ -215,7 +223,7 @@ int checkCondition(const TextLine& line, std::size_t start, FindingReport& repor
     const auto words = wordsOf(line.text, start);
     if (words.empty()) {
         report.error(line.at(start), "the condition is empty: write 'var <variable> <intervals>' or "
-                                     "'inv give|remove ...'");
+                                     "'inv give|take|has|remove ...'");
         return -1;
     }
     const std::string& keyword = words[0].first;

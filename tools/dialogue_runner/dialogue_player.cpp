@@ -182,6 +182,9 @@ void DialoguePlayer::evaluateCondition(SpeechManager& manager)
     std::string text = describeCondition(*condition.condition);
     if (const auto* variable = dynamic_cast<const VariableConditionParser*>(condition.condition.get()))
         text += "  (" + variable->variable + " = " + std::to_string(currentSave->getNumber(variable->variable)) + ")";
+    if (const auto* inventory = dynamic_cast<const InventoryConditionParser*>(condition.condition.get()))
+        if (inventory->operation == "has" || inventory->operation == "take")
+            text += "  (holds " + std::to_string(InventoryConditionParser::piecesHeld(inventory->argument)) + ")";
     const VariableSnapshot before = VariableSnapshot::of(*currentSave);
     manager.step(stepTime);
     // The manager pushed the chosen branch, if any, in place of the condition.

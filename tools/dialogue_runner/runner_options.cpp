@@ -4,9 +4,10 @@
 
 const char* const runnerUsage =
     "usage: dialogue_runner (--sequence <file> | --room <id> --cell <column>,<row>) [--files <Files dir>]\n"
-    "                       [--set name=value]... [--text name=value]... [--choose 2,1]... [--answer text]...\n"
+    "                       [--set name=value]... [--text name=value]... [--hold item=count]... [--choose 2,1]... [--answer text]...\n"
     "  --set     an integer value sets a number variable, anything else a text variable\n"
     "  --text    sets a text variable whatever the value looks like\n"
+    "  --hold    puts an item (item id, or id=count) into the inventory before the dialogue (repeatable)\n"
     "  --choose  1-based choices, in the order the dialogue offers them (repeatable, comma-separated)\n"
     "  --answer  the text typed at the next text input (repeatable, in order)\n";
 
@@ -78,6 +79,14 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& options, std::stri
                 options.numbers.push_back(assignment);
             else
                 options.texts.push_back(assignment);
+        } else if (flag == "--hold") {
+            if (!splitAssignment(value, assignment))
+                assignment = {value, "1"};
+            if (assignment.first.empty() || !isInteger(assignment.second) || std::stoi(assignment.second) < 1) {
+                error = "--hold takes an item id or id=count with a count of 1 or more, not '" + value + "'";
+                return false;
+            }
+            options.held.emplace_back(assignment.first, std::stoi(assignment.second));
         } else if (flag == "--choose") {
             if (!readNumberList(value, options.choices)) {
                 error = "--choose takes 1-based numbers separated by commas, not '" + value + "'";

@@ -12,6 +12,7 @@ struct RunnerOptions {
     int row = -1;
     std::vector<std::pair<std::string, std::string>> numbers;   // --set name=integer
     std::vector<std::pair<std::string, std::string>> texts;     // --set name=text, --text name=value
+    std::vector<std::pair<std::string, int>> held;   // --hold item[=count], given before the dialogue
     std::vector<int> choices;                 // --choose, 1-based, in the order the choices are met
     std::vector<std::string> answers;         // --answer, in order
 };

@@ -4,6 +4,7 @@
 #include "save/save_game.hpp"
 #include "script/condition_action.hpp"
 #include "script/interact_action.hpp"
+#include "state/inventory.hpp"
 #include "state/item_database.hpp"
 #include "world/room.hpp"
 
@@ -86,6 +87,11 @@ void startInMemorySave(const RunnerOptions& options, Transcript& transcript)
     for (const auto& [name, value] : options.texts) {
         currentSave->setText(name, value);
         transcript.entry("start", "text " + name + " = \"" + value + "\"");
+    }
+    for (const auto& [item, count] : options.held) {
+        const bool given = giveItem(item, count);
+        transcript.entry("start", "holds " + std::to_string(count) + " " + item +
+                                      (given ? std::string() : "  (refused: unknown item or full inventory)"));
     }
 }
 

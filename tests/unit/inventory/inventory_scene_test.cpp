@@ -59,14 +59,14 @@ TEST_F(InventorySceneTest, TheSelectedSlotShowsDescriptionDetailsAndPicture)
     giveItem("brass_key", 1);  // key: one property value, one per-slot value
     giveItem("old_note", 1);   // document: neither
     InventoryScene scene;
-    EXPECT_EQ(line(scene, 0), "-- Cheie de alama");
+    EXPECT_EQ(line(scene, 0), "-- Brass key");
     EXPECT_EQ(scene.descriptionText().getString().toAnsiString(), findItem("brass_key")->description);
     EXPECT_EQ(scene.descriptionText().getPosition(), sf::Vector2f(400.f, 265.f));
     const sf::FloatRect description = scene.descriptionText().getGlobalBounds();
     const float bottom = description.top + description.height;
     ASSERT_EQ(scene.detailTexts().size(), 2u);
-    EXPECT_EQ(scene.detailTexts()[0].getString().toAnsiString(), " >  Greutate 1");
-    EXPECT_EQ(scene.detailTexts()[1].getString().toAnsiString(), ">> Folosiri 0");
+    EXPECT_EQ(scene.detailTexts()[0].getString().toAnsiString(), " >  Weight 1");
+    EXPECT_EQ(scene.detailTexts()[1].getString().toAnsiString(), ">> Uses 0");
     EXPECT_EQ(scene.detailTexts()[0].getPosition(), sf::Vector2f(400.f, bottom + 30.f));
     EXPECT_EQ(scene.detailTexts()[1].getPosition(), sf::Vector2f(400.f, bottom + 65.f));
     ASSERT_TRUE(scene.showsPicture());
@@ -124,7 +124,7 @@ TEST_F(InventorySceneTest, AThrownAwayItemShowsAsAnEmptySlotWithTheSelectionBack
     InventoryScene& inventory = startGame();
     press({Key::Down, Key::Enter});
     ASSERT_NE(dynamic_cast<ItemUseScene*>(game.stack().back().get()), nullptr);
-    press({Key::Down, Key::Enter});  // "Mananca", then "Arunca"
+    press({Key::Enter});  // "Arunca": the shipped food offers no use option
 
     ASSERT_EQ(game.stack().back().get(), &inventory);
     EXPECT_EQ(itemInSlot(1), nullptr);

@@ -2,6 +2,8 @@
 
 #include "unit/inventory/inventory_test_support.hpp"
 #include "state/inventory.hpp"
+#include "state/item_database.hpp"
+#include "state/item_type.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +82,11 @@ TEST_F(ItemUseSceneTest, ATypeWithoutUseOptionsOffersThrowingAwayAndCancelInACen
 
 TEST_F(ItemUseSceneTest, UseOptionsComeFirst)
 {
+    // The shipped types offer none (they would do nothing); a type given one shows it first.
+    findItemType("food")->useOptions = {"Eat"};
     giveItem("apple", 1);
     ItemUseScene scene(0);
-    EXPECT_EQ(choices(scene), (std::vector<std::string>{"Mananca", "Arunca", "Cancel"}));
+    EXPECT_EQ(choices(scene), (std::vector<std::string>{"Eat", "Arunca", "Cancel"}));
     EXPECT_FLOAT_EQ(scene.choices().lines[0].getPosition().y, (600.f - (2.f * 45.f + 25.f)) / 2.f);
 }
 

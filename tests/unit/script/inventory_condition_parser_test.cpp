@@ -71,12 +71,72 @@ TEST_F(InventoryConditionTest, MalformedOperationsSelectNothingAndChangeNothing)
         currentSave->setText(inventorySlotKey(slot), "brass_key");
     currentSave->unsavedChanges = false;
     const std::string texts[] = {
-        "inv take apple", "inv GIVE apple", "inv remove", "inv remove x", "inv remove 10", "inv remove -1",
+        "inv steal apple", "inv GIVE apple", "inv HAS apple", "inv remove", "inv remove x", "inv remove 10", "inv remove -1",
         "inv remove 3x", "inv remove 99999999999999999999",
     };
     for (const std::string& text : texts)
         EXPECT_EQ(condition(text)->evaluate(), -1) << text;
     EXPECT_FALSE(currentSave->unsavedChanges);
+}
+
+TEST_F(InventoryConditionTest, HasCountsThePiecesHeldAndChangesNothing)
+{
+    // Two apples in one stack, two keys (which do not stack) in two slots.
+    currentSave->setText(inventorySlotKey(2), "apple");
+    currentSave->setNumber(2, inventoryCountKey(2));
+    currentSave->setText(inventorySlotKey(5), "brass_key");
+    currentSave->setText(inventorySlotKey(8), "brass_key");
+    currentSave->unsavedChanges = false;
+    const struct {
+        const char* text;
+        int outcome;
+    } cases[] = {
+        {"inv has apple", 1},     {"inv has apple 2", 1},     {"inv has apple 3", 0},
+        {"inv has brass_key 2", 1}, {"inv has brass_key 3", 0}, {"inv has cookie", 0},
+        {"inv has unicorn", 0},   {"inv has", 0},             {"inv has apple 0", 1},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ConditionParser> has = condition(c.text);
+        // Asked again and again, it keeps answering: a test, not an operation.
+        for (int time = 0; time < 3; ++time)
+            EXPECT_EQ(has->evaluate(), c.outcome) << c.text << ", evaluation " << time;
+    }
+    EXPECT_FALSE(currentSave->unsavedChanges);
+
+    std::unique_ptr<ConditionParser> has = condition("inv has cookie");
+    EXPECT_EQ(has->evaluate(), 0);
+    giveItem("cookie", 1);
+    EXPECT_EQ(has->evaluate(), 1) << "follows the inventory as it changes";
+}
+
+TEST_F(InventoryConditionTest, TakeRemovesOnlyWhatIsHeldOnce)
+{
+    currentSave->setText(inventorySlotKey(1), "apple");
+    currentSave->setNumber(3, inventoryCountKey(1));
+    currentSave->setText(inventorySlotKey(4), "brass_key");
+    currentSave->setText(inventorySlotKey(6), "brass_key");
+
+    std::unique_ptr<ConditionParser> take = condition("inv take apple 2");
+    EXPECT_EQ(take->evaluate(), 1);
+    EXPECT_EQ(currentSave->getNumber(inventoryCountKey(1)), 1);
+    EXPECT_EQ(take->evaluate(), -1) << "took twice";
+    EXPECT_EQ(currentSave->getNumber(inventoryCountKey(1)), 1);
+
+    EXPECT_EQ(condition("inv take apple 2")->evaluate(), 0) << "only one apple left";
+    EXPECT_EQ(currentSave->getNumber(inventoryCountKey(1)), 1) << "a refused take changed the stack";
+    EXPECT_EQ(condition("inv take apple")->evaluate(), 1);
+    EXPECT_EQ(currentSave->getText(inventorySlotKey(1)), "") << "the last apple leaves an empty slot";
+    EXPECT_EQ(currentSave->numberVariables.count(inventoryCountKey(1)), 0u) << "no stack of zero apples stays";
+    EXPECT_EQ(condition("inv take apple")->evaluate(), 0) << "no count goes below zero";
+    EXPECT_EQ(currentSave->getText(inventorySlotKey(1)), "");
+
+    EXPECT_EQ(condition("inv take brass_key 2")->evaluate(), 1);
+    EXPECT_EQ(currentSave->getText(inventorySlotKey(4)), "");
+    EXPECT_EQ(currentSave->getText(inventorySlotKey(6)), "");
+    for (const char* refused : {"inv take brass_key", "inv take unicorn", "inv take apple 0", "inv take apple -2"})
+        EXPECT_EQ(condition(refused)->evaluate(), 0) << refused;
+    for (int slot = 0; slot < inventorySlotCount; ++slot)
+        EXPECT_EQ(currentSave->getText(inventorySlotKey(slot)), "") << "slot " << slot;
 }
 
 TEST_F(InventoryConditionTest, WithoutASaveNothingHappensYet)

@@ -368,8 +368,9 @@ TEST(ShippedItemFiles, HoldTheGamesTypesAndItemsWithoutErrors)
     readItems(itemsFile, "items.txt", read.types, read.items);
     EXPECT_EQ(errors.text(), "");
 
-    // The shipped tables: at least one stacking type, one with per-slot values and one with
-    // use options, and every item of a known type with a short description.
+    // The shipped tables: at least one stacking type and one with per-slot values, and every
+    // item of a known type with a short description. No type offers a use option: the
+    // game's item types do nothing when one is chosen, so it would be a dead entry.
     ASSERT_FALSE(read.types.empty());
     ASSERT_FALSE(read.items.empty());
     bool stacking = false, withMeta = false, withUses = false;
@@ -378,7 +379,8 @@ TEST(ShippedItemFiles, HoldTheGamesTypesAndItemsWithoutErrors)
         withMeta = withMeta || !type->metaNames.empty();
         withUses = withUses || !type->useOptions.empty();
     }
-    EXPECT_TRUE(stacking && withMeta && withUses);
+    EXPECT_TRUE(stacking && withMeta);
+    EXPECT_FALSE(withUses) << "a use option that does nothing is offered";
     for (const auto& [id, item] : read.items) {
         ASSERT_NE(item->type, nullptr) << id;
         EXPECT_LE(item->values.size(), item->type->propertyNames.size()) << id;
