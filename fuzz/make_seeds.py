@@ -90,6 +90,30 @@ def save_files():
     ]
 
 
+def room_ids(root):
+    """The shipped room ids, and ids that try to leave the rooms folder."""
+    ids = sorted(path.name.encode() for path in (root / "Files/rooms").iterdir() if path.is_dir())
+    return ids + [b"hall", b"../../outside/evilroom", b"..", b".", b"", b"hall/inner", b".hidden", b"../saves/r",
+                  b"hall\nsave_name=x", b"with blank", b"/etc", b"a_room_name_too_long_to_be_one"]
+
+
+def opened_files(root):
+    """Every kind of entry (first byte) at every file role (second byte), with that file's usual content."""
+    contents = [
+        read(room_files(root)[0]),
+        b"1\na\n",
+        b"save_name=a\ncurrent_room=quorvin_classroom\n",
+    ]
+    kinds = 7
+    return [bytes([kind, role]) + contents[role] for kind in range(kinds) for role in range(len(contents))]
+
+
+def typed_answers():
+    """What a player could type: letters, blanks, backspaces, line breaks, wide codes."""
+    return [b"Bob", b"a\nfoo=b", b"a\rcurrent_room=x", b"Jack Daw", b"x\x08\x08y", b"\xff\x00\x01\x0ab",
+            b"\xff\x00\x01\x3d=", b"\x7f\x1b[A", b"a=b=c", b"\xc3\xa9t\xc3\xa9", b"q" * 40]
+
+
 def variants(seed, dice):
     """The bad inputs made from one seed."""
     out = []
@@ -132,6 +156,9 @@ def main():
         "condition_fuzz": conditions(sequences + rooms),
         "item_tables_fuzz": item_tables(root),
         "save_files_fuzz": save_files(),
+        "room_id_fuzz": room_ids(root),
+        "asset_open_fuzz": opened_files(root),
+        "save_input_fuzz": typed_answers(),
     }
     dice = random.Random(20240307)
     for target, inputs in seeds.items():
