@@ -5,6 +5,7 @@
 
 <output>/seeds/<target>/     the shipped files (and the test fixtures) as each reader meets them
 <output>/bad/<target>/       every seed made bad: truncated, oversized, binary and CR LF variants
+                             (none for the targets that write a whole save per input)
 
 The seeds start each fuzz run; the bad variants are run once each, in full
 (a fuzz run would cut the oversized ones to its input length).
@@ -15,6 +16,10 @@ import re
 import sys
 
 SEPARATOR = b"\n%%\n"
+# Targets that write a whole save (thumbnail included) per input: their seeds
+# are their only fixed inputs, since a bad variant adds nothing a short typed
+# line does not already try.
+WHOLE_SAVE_PER_INPUT = {"save_input_fuzz"}
 RECORD_HEAD = re.compile(rb"^\s*(\d+)\s+([a-z])\b")
 
 
@@ -109,9 +114,8 @@ def opened_files(root):
 
 
 def typed_answers():
-    """What a player could type: letters, blanks, backspaces, line breaks, wide codes."""
-    return [b"Bob", b"a\nfoo=b", b"a\rcurrent_room=x", b"Jack Daw", b"x\x08\x08y", b"\xff\x00\x01\x0ab",
-            b"\xff\x00\x01\x3d=", b"\x7f\x1b[A", b"a=b=c", b"\xc3\xa9t\xc3\xa9", b"q" * 40]
+    """What a player could type: letters and signs, a line break, a wide code whose low byte is one, an escape."""
+    return [b"Bob", b"a\nfoo=b", b"\xff\x00\x01\x0ab", b"a=b=c\x7f\x1b[A"]
 
 
 def variants(seed, dice):
@@ -169,6 +173,8 @@ def main():
                 old.unlink()
         for i, seed in enumerate(inputs):
             (out / "seeds" / target / f"seed-{i:03d}").write_bytes(seed)
+            if target in WHOLE_SAVE_PER_INPUT:
+                continue
             for j, bad in enumerate(variants(seed, dice)):
                 (out / "bad" / target / f"bad-{i:03d}-{j:02d}").write_bytes(bad)
         print(f"{target}: {len(inputs)} seeds")

@@ -1,15 +1,17 @@
 // Typed input to a save: the input is what a player types at a dialogue's text
 // input (each byte one code; a byte 0xFF takes the next three bytes as one wide
 // code, so codes beyond 255 are typed too), ended by Enter. The answer goes
-// into a text variable of a listed save, which is written and read back.
+// into a text variable of a listed save; the raw input goes into a second one,
+// which is what reaches the writer when text comes from anywhere but the
+// keyboard. The save is written once (a write also draws and stores the
+// thumbnail, the slow part) and read back.
 //
-// What it proves: typing can never change a save beyond that one answer. The
-// save read back is the one written, with the answer whole; or, if the answer
-// was refused, the same without it, or the save as it was before the write.
-// No other variable appears or changes (a typed line break cannot add
-// "current_room=..."), and no number changes. The same holds for the raw
-// bytes put straight into a variable, which is what reaches the writer when
-// text comes from anywhere but the keyboard.
+// What it proves: no control character (below 32, or 127) is ever typed into
+// a value, and no value can change a save beyond itself. The save read back
+// is the one written with both values whole; or, for a value that was
+// refused, the same without it; or the save as it was before the write. No
+// other variable appears or changes (a typed line break cannot add
+// "current_room=..."), and no number changes.
 #include "fuzz_support.hpp"
 
 #include "dialogue/speech_manager.hpp"
@@ -72,25 +74,31 @@ void setBaseline(SaveGame& save)
     save.numberVariables = {{"coin", 3}, {"current_player_x", 550}};
 }
 
-// Writes the save with `value` in `key` and checks what a load reads back.
-// `before` is what was on disk before the write.
-void writeAndCheck(SaveGame& save, const std::string& key, const std::string& value, Texts& before)
+// Writes the save with the typed answer and the raw text in two variables and
+// checks what a load reads back. `before` is what was on disk before the write.
+void writeAndCheck(SaveGame& save, const std::string& answer, const std::string& raw, Texts& before)
 {
     setBaseline(save);
-    save.setText(key, value);
+    save.setText("jackdaw_name", answer);
+    save.setText("jackdaw_note", raw);
     const Texts written = save.textVariables;
     const Numbers numbers = save.numberVariables;
     save.write();
 
     SaveGame loaded(saveName, true);
-    Texts withoutAnswer = written;
-    withoutAnswer.erase(key);
-    const bool asWritten = loaded.textVariables == written;
-    const bool answerRefused = loaded.textVariables == withoutAnswer;
-    const bool writeRefused = loaded.textVariables == before;
-    if (!asWritten && !answerRefused && !writeRefused)
+    // Allowed: as written, without one or both refused values, or not written at all.
+    bool allowed = loaded.textVariables == before;
+    for (int refused = 0; refused < 4 && !allowed; ++refused) {
+        Texts expected = written;
+        if (refused & 1)
+            expected.erase("jackdaw_name");
+        if (refused & 2)
+            expected.erase("jackdaw_note");
+        allowed = loaded.textVariables == expected;
+    }
+    if (!allowed)
         __builtin_trap();  // a variable appeared, vanished or changed
-    if (!writeRefused && loaded.numberVariables != numbers)
+    if (loaded.textVariables != before && loaded.numberVariables != numbers)
         __builtin_trap();
     before = loaded.textVariables;
 }
@@ -110,8 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     setBaseline(save);
     const std::string answer = typedAnswer(typedCodes(data, size));
-    writeAndCheck(save, "jackdaw_name", answer, onDisk);
-    writeAndCheck(save, "jackdaw_name", fuzz::text(data, size), onDisk);
+    for (const char c : answer)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            __builtin_trap();  // a control character was typed into a value
+    writeAndCheck(save, answer, fuzz::text(data, size), onDisk);
     currentSave = nullptr;
     return 0;
 }

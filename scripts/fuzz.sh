@@ -48,9 +48,13 @@ for binary in "$build"/*_fuzz; do
     log="$build/logs/$target.log"
     rm -f "$log".*
     # Every bad variant once, in full (a fuzz run would cut the oversized ones).
-    bad=("$build/inputs/bad/$target"/*)
-    "$binary" -timeout=20 -rss_limit_mb=4096 "${bad[@]}" >"$log.bad" 2>&1
-    rc=$?
+    bad=()
+    [ -d "$build/inputs/bad/$target" ] && bad=($(find "$build/inputs/bad/$target" -type f | sort))
+    rc=0
+    if [ ${#bad[@]} -gt 0 ]; then
+        "$binary" -timeout=20 -rss_limit_mb=4096 "${bad[@]}" >"$log.bad" 2>&1
+        rc=$?
+    fi
     findings=0
     if [ $rc -ne 0 ]; then
         findings=1
