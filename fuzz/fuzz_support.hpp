@@ -61,10 +61,19 @@ private:
 // needs the graphics library's shared context, which lives as long as one of its
 // resources does: a context held for the whole run saves building it per input,
 // and keeps its one-time allocations out of the fuzzer's leak checks.
+//
+// The context is never destroyed. Destroying it closes the display, and the GL
+// library then unloads Mesa's driver (swrast_dri.so) at exit, before the leak
+// check runs: what the driver still holds from its own globals turns into
+// "leaks" allocated from an unknown module, which no suppression by name can
+// match (the fuzzer then stops with a "deadly signal" and an empty input). Kept
+// open, the driver stays loaded, its memory stays reachable and its frames keep
+// their name (fuzz/leaks.supp).
 inline void setUp()
 {
     static QuietWorkFolder folder;
-    static sf::Context graphics;
+    static const sf::Context* const graphics = new sf::Context;
+    (void)graphics;
 }
 
 }  // namespace fuzz

@@ -5,6 +5,7 @@
 
 <output>/seeds/<target>/     the shipped files (and the test fixtures) as each reader meets them
 <output>/bad/<target>/       every seed made bad: truncated, oversized, binary and CR LF variants
+                             (none for the targets that write a whole save per input)
 
 The seeds start each fuzz run; the bad variants are run once each, in full
 (a fuzz run would cut the oversized ones to its input length).
@@ -15,6 +16,10 @@ import re
 import sys
 
 SEPARATOR = b"\n%%\n"
+# Targets that write a whole save (thumbnail included) per input: their seeds
+# are their only fixed inputs, since a bad variant adds nothing a short typed
+# line does not already try.
+WHOLE_SAVE_PER_INPUT = {"save_input_fuzz"}
 RECORD_HEAD = re.compile(rb"^\s*(\d+)\s+([a-z])\b")
 
 
@@ -95,6 +100,29 @@ def tiled_maps(root):
     return [read(path) for path in sorted(root.glob("maps/*.tmx")) + sorted(root.glob("tests/tools/tiled/*.tmx"))]
 
 
+def room_ids(root):
+    """The shipped room ids, and ids that try to leave the rooms folder."""
+    ids = sorted(path.name.encode() for path in (root / "Files/rooms").iterdir() if path.is_dir())
+    return ids + [b"hall", b"../../outside/evilroom", b"..", b".", b"", b"hall/inner", b".hidden", b"../saves/r",
+                  b"hall\nsave_name=x", b"with blank", b"/etc", b"a_room_name_too_long_to_be_one"]
+
+
+def opened_files(root):
+    """Every kind of entry (first byte) at every file role (second byte), with that file's usual content."""
+    contents = [
+        read(room_files(root)[0]),
+        b"1\na\n",
+        b"save_name=a\ncurrent_room=quorvin_classroom\n",
+    ]
+    kinds = 7
+    return [bytes([kind, role]) + contents[role] for kind in range(kinds) for role in range(len(contents))]
+
+
+def typed_answers():
+    """What a player could type: letters and signs, a line break, a wide code whose low byte is one, an escape."""
+    return [b"Bob", b"a\nfoo=b", b"\xff\x00\x01\x0ab", b"a=b=c\x7f\x1b[A"]
+
+
 def variants(seed, dice):
     """The bad inputs made from one seed."""
     out = []
@@ -138,6 +166,9 @@ def main():
         "item_tables_fuzz": item_tables(root),
         "save_files_fuzz": save_files(),
         "room_sound_fuzz": [read(path) for path in sorted((root / "Files" / "rooms").glob("*/sound.txt"))],
+        "room_id_fuzz": room_ids(root),
+        "asset_open_fuzz": opened_files(root),
+        "save_input_fuzz": typed_answers(),
     }
     seeds["tiled_converter_fuzz"] = tiled_maps(root)
     dice = random.Random(20240307)
@@ -149,6 +180,8 @@ def main():
                 old.unlink()
         for i, seed in enumerate(inputs):
             (out / "seeds" / target / f"seed-{i:03d}").write_bytes(seed)
+            if target in WHOLE_SAVE_PER_INPUT:
+                continue
             for j, bad in enumerate(variants(seed, dice)):
                 (out / "bad" / target / f"bad-{i:03d}-{j:02d}").write_bytes(bad)
         print(f"{target}: {len(inputs)} seeds")

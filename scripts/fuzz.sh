@@ -2,13 +2,17 @@
 # Builds the fuzz targets (fuzz/) with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build/fuzz, lays out their inputs from the shipped
 # content, runs every bad variant once, then fuzzes each target for a while.
-#   scripts/fuzz.sh [seconds per target, default 20]
-# A longer campaign is the same with a bigger number; the corpus in
-# build/fuzz/corpus/ grows from run to run. Findings land in build/fuzz/findings/.
-# Prints the inputs tried per target and in total; exits 1 on any finding.
+#   scripts/fuzz.sh [seconds per target, default 20] [inputs per target]
+# With a number of inputs a target stops at whichever comes first. A longer
+# campaign is the same with bigger numbers; the corpus in build/fuzz/corpus/
+# grows from run to run. QP_FUZZ_TARGETS="a_fuzz b_fuzz" runs only those targets.
+# A finding is kept in build/fuzz/findings/ and reported, and the target goes on
+# fuzzing for the rest of its time (at most 5 findings per target), then the next
+# target runs. Prints the inputs tried per target and in total; exits 1 on any finding.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
+inputs="${2:-0}"
 build="$root/build/fuzz"
 cd "$root"
 
@@ -23,31 +27,73 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/fuzz/leaks.supp:print_suppressions=0"
 mkdir -p "$build/findings" "$build/logs"
+
+# The inputs one libFuzzer run tried. Its final statistics can appear more than
+# once in a log (a crash prints them again), so the largest count is the one.
+executed() {
+    grep -ohE 'stat::number_of_executed_units: [0-9]+' "$@" 2>/dev/null | grep -oE '[0-9]+$' | sort -n | tail -1 | grep . || echo 0
+}
+
 status=0
 total=0
+targets=0
 for binary in "$build"/*_fuzz; do
     target="$(basename "$binary")"
+    if [ -n "${QP_FUZZ_TARGETS:-}" ] && [[ " $QP_FUZZ_TARGETS " != *" $target "* ]]; then
+        continue
+    fi
+    targets=$((targets + 1))
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     log="$build/logs/$target.log"
+    rm -f "$log".*
     # Every bad variant once, in full (a fuzz run would cut the oversized ones).
-    bad=("$build/inputs/bad/$target"/*)
-    "$binary" -timeout=20 -rss_limit_mb=4096 "${bad[@]}" >"$log.bad" 2>&1
-    rc_bad=$?
-    # Then the fuzzing itself, from the corpus so far and the seeds.
-    "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 \
-        -artifact_prefix="$build/findings/$target-" "$corpus" "$build/inputs/seeds/$target" >"$log" 2>&1
-    rc=$?
-    runs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    bad=()
+    [ -d "$build/inputs/bad/$target" ] && bad=($(find "$build/inputs/bad/$target" -type f | sort))
+    rc=0
+    if [ ${#bad[@]} -gt 0 ]; then
+        "$binary" -timeout=20 -rss_limit_mb=4096 "${bad[@]}" >"$log.bad" 2>&1
+        rc=$?
+    fi
+    findings=0
+    if [ $rc -ne 0 ]; then
+        findings=1
+        echo "fuzz: $target: FINDING among the bad variants (log: $log.bad)"
+        grep -E 'ERROR: |runtime error|SUMMARY|Running: ' "$log.bad" | tail -5
+    fi
+    # Then the fuzzing itself, from the corpus so far and the seeds, for the
+    # whole time (and inputs) even when a run stops on a finding.
+    runs=0
+    part=0
+    started=$(date +%s)
+    while :; do
+        left=$((seconds - ($(date +%s) - started)))
+        [ $left -le 0 ] && break
+        limit=()
+        if [ "$inputs" -gt 0 ]; then
+            [ $runs -ge "$inputs" ] && break
+            limit=(-runs=$((inputs - runs)))
+        fi
+        part=$((part + 1))
+        "$binary" -max_total_time="$left" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+            -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+            "$corpus" "$build/inputs/seeds/$target" >"$log.$part" 2>&1
+        rc=$?
+        runs=$((runs + $(executed "$log.$part")))
+        [ $rc -eq 0 ] && break
+        findings=$((findings + 1))
+        echo "fuzz: $target: FINDING (log: $log.$part)"
+        grep -E 'ERROR: |runtime error|SUMMARY|Test unit written' "$log.$part" | head -5
+        [ $findings -ge 5 ] && break
+    done
     runs=$((runs + ${#bad[@]}))
     total=$((total + runs))
-    if [ $rc -ne 0 ] || [ $rc_bad -ne 0 ]; then
+    if [ $findings -gt 0 ]; then
         status=1
-        echo "fuzz: $target: FINDING (logs: $log, $log.bad)"
-        grep -E 'ERROR: |runtime error|SUMMARY' "$log.bad" "$log" | head -5
+        echo "fuzz: $target: $runs inputs tried (${#bad[@]} bad variants, $((($(date +%s) - started))) s of fuzzing), $findings findings"
     else
-        echo "fuzz: $target: $runs inputs tried (${#bad[@]} bad variants, ${seconds} s of fuzzing), no findings"
+        echo "fuzz: $target: $runs inputs tried (${#bad[@]} bad variants, $((($(date +%s) - started))) s of fuzzing), no findings"
     fi
 done
-echo "fuzz: $total inputs tried in total"
+echo "fuzz: $total inputs tried in total ($targets targets)"
 exit $status

@@ -95,7 +95,7 @@ race_frames_run=$(value 'console race: frames run [0-9]+' "$logs/race.log")
 seconds=$(( $(date +%s) - started ))
 totals="$logs/totals.tsv"
 {
-    printf 'fuzzing: inputs tried (6 targets, %s s each, bad variants included)\t%s\n' "$fuzz_seconds" "${fuzz_inputs:-0}"
+    printf 'fuzzing: inputs tried (%s targets, %s s each, bad variants included)\t%s\n' "$(value 'inputs tried in total \([0-9]+ targets' "$logs/fuzz.log")" "$fuzz_seconds" "${fuzz_inputs:-0}"
     printf 'soak: frames run\t%s\n' "${frames:-0}"
     printf 'soak: frames by scene\t%s\n' "$(grep -oE 'soak: frames run [0-9]+ \(.*\)' "$logs/soak.log" | sed -E 's/.*\((.*)\)/\1/')"
     printf 'soak: saves\t%s\n' "$(grep -oE 'soak: saves created.*' "$logs/soak.log" | sed 's/soak: saves //')"
