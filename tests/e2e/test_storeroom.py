@@ -21,7 +21,7 @@ class Storeroom(PlayScenario):
         self.assertLessEqual(int(numbers["current_player_x"]), 750)
         self.assertGreater(int(numbers["current_player_x"]), 240, "the crates at (1, 4) stop the player")
 
-        # Left along the row, under the hanging lamp, until the crates stop the player.
+        # Left along the row until the crates stop the player.
         facing, moved = self.walk_until_blocked("Left", "to-crates")
         self.assertTrue(moved)
         self.game.tap("z")

@@ -316,8 +316,8 @@ class ShippedRoomTest(unittest.TestCase):
             self.assertEqual(differing, 0, "%d pixels differ" % differing)
             # The lamp is part of it: the cell under it differs from the room picture alone.
             _, _, room = png_pixels(os.path.join(game_files(), "rooms", "quorvin_storeroom", "image.png"))
-            lamp_cell = [row[4 * 64:5 * 64:4] for row in preview[2][4 * 64:5 * 64:4]]
-            self.assertNotEqual(lamp_cell, tile_box(room, 4, 4))
+            lamp_cell = [row[4 * 64:5 * 64:4] for row in preview[2][5 * 64:6 * 64:4]]
+            self.assertNotEqual(lamp_cell, tile_box(room, 4, 5))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
