@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ bool place(Kind kind, const fs::path& path, const std::string& content)
 }
 
 // The game's open of an asset.
-bool openAsset(std::ifstream& stream, const std::string& path)
+bool openAsset(std::istringstream& stream, const std::string& path)
 {
     return AssetFiles::open(stream, path);
 }
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool mustRefuse = kind == Kind::Folder || kind == Kind::Fifo || kind == Kind::Huge || kind == Kind::Device ||
                             kind == Kind::Missing;
     {
-        std::ifstream stream;
+        std::istringstream stream;
         const bool opened = openAsset(stream, path);
         if ((mustOpen && !opened) || (mustRefuse && opened))
             __builtin_trap();

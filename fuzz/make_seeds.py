@@ -104,7 +104,7 @@ def room_ids(root):
     """The shipped room ids, and ids that try to leave the rooms folder."""
     ids = sorted(path.name.encode() for path in (root / "Files/rooms").iterdir() if path.is_dir())
     return ids + [b"hall", b"../../outside/evilroom", b"..", b".", b"", b"hall/inner", b".hidden", b"../saves/r",
-                  b"hall\nsave_name=x", b"with blank", b"/etc", b"a_room_name_too_long_to_be_one"]
+                  b"hall\nsave_name=x", b"with blank", b"/etc", b"r" * 65]
 
 
 def opened_files(root):

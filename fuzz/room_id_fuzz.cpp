@@ -12,6 +12,7 @@
 #include "fuzz_support.hpp"
 
 #include "world/room.hpp"
+#include "world/room_ids.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -39,9 +40,11 @@ void layOut()
 {
     writeRoom("Files/rooms/hall", 2, 3);
     for (const char* decoy : {".", "Files", "Files/rooms", "Files/rooms/hall/inner", "Files/rooms/.hidden",
-                              "Files/rooms/.hall.new", "Files/rooms/a_room_name_too_long_to_be_one", "Files/saves",
+                              "Files/rooms/.hall.new", "Files/saves",
                               "Files/saves/r", "outside/evilroom", "Files/rooms/with blank"})
         writeRoom(decoy, decoyRows, decoyColumns);
+    // One letter longer than a room id may be.
+    writeRoom("Files/rooms/" + std::string(RoomIds::maxLength + 1, 'r'), decoyRows, decoyColumns);
     fs::create_directories("Files/saves/r");
 }
 
