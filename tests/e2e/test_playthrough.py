@@ -12,6 +12,7 @@ end the save on disk says the clock runs, the pendulum swings on screen, the
 closing credits offer to continue after the end, and no item count is below zero.
 What the player holds is asked with the inventory conditions ("inv has").
 """
+import hashlib
 import time
 
 from play import SPEECH_BOX, WHOLE, PlayScenario, differing, region_pixels, wait_until
@@ -138,6 +139,43 @@ class PlayerMoves(PlayScenario):
         """Walks a path of ("x", value) / ("y", value) legs across open floor."""
         for axis, target in steps:
             self.go(axis, target)
+
+    def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
+        """Screenshots until the screen shows again what it showed before (and unlike the reference, if
+        given). In the world the fountain and the clocks move on their own, so two shots in a row may
+        differ on a screen that is done changing; but their frames come round again, and a screen
+        still on its way (a room being entered, a text being revealed) never repeats itself."""
+        seen = set()
+
+        def steady():
+            current = self.shot(label)
+            pixels = hashlib.sha1(load_picture(current).rgb).digest()
+            repeated = pixels in seen
+            seen.add(pixels)
+            if not repeated:
+                return None
+            if unlike is not None and differing(unlike, current, region) == 0:
+                return None
+            return current
+        return wait_until(steady, timeout=timeout, interval=0.1, what="a steady screen (%s)" % label)
+
+    def walk_until_blocked(self, key, label, burst=0.35, timeout=60):
+        """Holds a walking key in short bursts until two bursts in a row leave the player where they
+        stood. Asked by position rather than by the screen: the fountain and the clocks move anyway."""
+        where = (self.coordinate("x"), self.coordinate("y"))
+        still, moved = 0, False
+        deadline = time.monotonic() + timeout
+        while still < 2:
+            if time.monotonic() > deadline:
+                raise AssertionError("the player never stopped walking (%s), now at %s" % (key, where))
+            self.game.hold(key, burst)
+            now = (self.coordinate("x"), self.coordinate("y"))
+            if now == where:
+                still += 1
+            else:
+                still, moved = 0, True
+            where = now
+        return self.shot(label), moved
 
     def walk_to_wall(self, key, label):
         screen, _ = self.walk_until_blocked(key, label, burst=0.4)
