@@ -136,9 +136,10 @@ class PlayerMoves(PlayScenario):
                              (axis, target, self.coordinate(axis)))
 
     def go_to(self, *steps):
-        """Walks a path of ("x", value) / ("y", value) legs across open floor."""
-        for axis, target in steps:
-            self.go(axis, target)
+        """Walks a path of ("x", value) / ("y", value) legs across open floor; a leg may give its own
+        tolerance as a third value where the way is narrow."""
+        for step in steps:
+            self.go(*step)
 
     def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
         """Screenshots until the screen shows again what it showed before (and unlike the reference, if
@@ -334,11 +335,13 @@ class Playthrough(PlayerMoves):
             # A second helping, then the note under the desk lid on the right.
             self.talk("basket-again")
             self.assert_holds("apple", 4)
-            self.go_to(("y", 4.4), ("x", 10.5), ("y", 8.6), ("x", 9.5))
+            # Down the aisle between the desks and the cupboards (columns 10 and 11), kept to its middle:
+            # the player's feet are as wide as a cell, and a desk corner stops a player off the middle.
+            self.go_to(("y", 4.4), ("x", 11.0, 0.2), ("y", 8.6), ("x", 9.5))
             self.walk_to_wall("Up", "to-note-desk")
             self.talk("note-desk")
             self.assert_holds("old_note", 1)
-            self.go_to(("x", 10.5))
+            self.go_to(("x", 11.0, 0.2))
 
         # Milo at his desk on the left, reached from his side (his satchel lies below the desk).
         self.go_to(("y", 4.4))
@@ -411,7 +414,15 @@ class Playthrough(PlayerMoves):
     def save_leave_and_load(self, room):
         """Saves from the pause menu, leaves to the main menu, continues the save: all as it was."""
         spot = (self.coordinate("x"), self.coordinate("y"))
-        before_saving = self.shot("before-saving")
+        # The fountain and the clocks move: the room as saved is every frame they show, until one repeats.
+        before_saving, seen = [], set()
+        while len(before_saving) < 40:
+            shot = self.shot("before-saving")
+            pixels = hashlib.sha1(load_picture(shot).rgb).digest()
+            if pixels in seen:
+                break
+            seen.add(pixels)
+            before_saving.append(shot)
         _, paused = self.pause("save")
         texts, numbers = self.save_from_pause(NAME)
         self.assertEqual(texts.get("current_room"), room)
@@ -419,10 +430,10 @@ class Playthrough(PlayerMoves):
         self.assertEqual(numbers.get("cogs_given"), "1")
         self.game.tap("Down", "Return")  # "Main Menu": nothing is unsaved, so no question
         menu = self.wait_steady("main-menu", unlike=paused)
-        self.assertGreater(differing(before_saving, menu), region_pixels(WHOLE) // 2)
+        self.assertGreater(differing(before_saving[0], menu), region_pixels(WHOLE) // 2)
         loaded = self.continue_to_play(0)
         # Positions are kept to a hundredth of a cell, so the view may sit a pixel off.
-        self.assertLess(rows_unlike_when_shifted(before_saving, loaded, LEFT_OF_PLAYER), 10,
+        self.assertLess(min(rows_unlike_when_shifted(saved, loaded, LEFT_OF_PLAYER) for saved in before_saving), 10,
                         "the loaded game shows the room as it was saved")
         self.assertAlmostEqual(self.coordinate("x"), spot[0], delta=0.02)
         self.assertAlmostEqual(self.coordinate("y"), spot[1], delta=0.02)
