@@ -414,15 +414,16 @@ class Playthrough(PlayerMoves):
     def save_leave_and_load(self, room):
         """Saves from the pause menu, leaves to the main menu, continues the save: all as it was."""
         spot = (self.coordinate("x"), self.coordinate("y"))
-        # The fountain and the clocks move: the room as saved is every frame they show, until one repeats.
+        # The fountain and the clocks move: the room as saved is every frame they show. Their strips come
+        # round within a second or two, so shots over three seconds see each frame (a sample, not a wait).
         before_saving, seen = [], set()
-        while len(before_saving) < 40:
+        sampled_until = time.monotonic() + 3.0
+        while time.monotonic() < sampled_until:
             shot = self.shot("before-saving")
             pixels = hashlib.sha1(load_picture(shot).rgb).digest()
-            if pixels in seen:
-                break
-            seen.add(pixels)
-            before_saving.append(shot)
+            if pixels not in seen:
+                seen.add(pixels)
+                before_saving.append(shot)
         _, paused = self.pause("save")
         texts, numbers = self.save_from_pause(NAME)
         self.assertEqual(texts.get("current_room"), room)
