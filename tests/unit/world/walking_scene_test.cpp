@@ -40,6 +40,19 @@ protected:
     }
     ~WalkingSceneTest() override { currentSave = nullptr; }
 
+    // A room with one desk to talk to ("Hello"), the player standing below it.
+    void layOutDeskRoom()
+    {
+        dir.writeFile("Files/rooms/desk/format.txt",
+                      gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
+        sf::Image picture;
+        picture.create(6 * 16, 5 * 16, sf::Color::Green);
+        picture.saveToFile("Files/rooms/desk/image.png");
+        save->setNumber(450, "current_player_x");
+        save->setNumber(330, "current_player_y");
+        save->setNumber(1, "coords_from_save");
+    }
+
     TempGameDir dir{false};
     FakeKeyboard keys;
     std::unique_ptr<SaveGame> save;
@@ -174,14 +187,7 @@ TEST_F(WalkingSceneTest, RunsInTheGameAndPlacesTheFirstScreenAskedFor)
 // a frame later, and start the same dialogue again.
 TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
 {
-    dir.writeFile("Files/rooms/desk/format.txt",
-                  gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
-    sf::Image picture;
-    picture.create(6 * 16, 5 * 16, sf::Color::Green);
-    picture.saveToFile("Files/rooms/desk/image.png");
-    save->setNumber(450, "current_player_x");
-    save->setNumber(330, "current_player_y");
-    save->setNumber(1, "coords_from_save");
+    layOutDeskRoom();
     FakeKeyboard real(true);
     Game game(Game::Headless{});
     game.start(new WalkingScene("desk"));
@@ -274,14 +280,7 @@ TEST_F(WalkingSceneTest, ARoomIdThatLeavesTheRoomsFolderReadsNothing)
 // Only a press made after the box closed opens it again.
 TEST_F(WalkingSceneTest, OnlyAPressMadeAfterTheDialogueClosedTalksAgain)
 {
-    dir.writeFile("Files/rooms/desk/format.txt",
-                  gridText(6, 5, {{{4, 2}, 1}}, "0 0 0\n1 1 1\n1 a\n* Hello\n"));
-    sf::Image picture;
-    picture.create(6 * 16, 5 * 16, sf::Color::Green);
-    picture.saveToFile("Files/rooms/desk/image.png");
-    save->setNumber(450, "current_player_x");
-    save->setNumber(330, "current_player_y");
-    save->setNumber(1, "coords_from_save");
+    layOutDeskRoom();
     FakeKeyboard real(true);
     Game game(Game::Headless{});
     game.start(new WalkingScene("desk"));
