@@ -12,6 +12,7 @@ import subprocess
 from rig import wait_until
 
 RATE = 44100
+LEAD_IN = 0.05   # seconds of what was recorded before a mark that onsets_after looks at
 
 
 class Recording:
@@ -53,6 +54,22 @@ class Recording:
         end = start + int(seconds * RATE)
         wait_until(lambda: self.mark() >= end, timeout=timeout, interval=0.05, what="%.1f s of sound" % seconds)
         return start, end
+
+    def onsets_after(self, start, settle=0.4, timeout=20):
+        """The onsets from start on, once the first one is recorded and `settle` seconds of sound
+        follow it (or after timeout with none). A loaded machine may take a while to react to a key
+        and to mix what it plays, so the window closes on what was heard, not on the clock."""
+        # A sound mixed into the very first stretch after start has no quieter stretch before it to rise
+        # from, so the search begins a little earlier (the sound before has died away by then).
+        begin = max(0, start - int(LEAD_IN * RATE))
+        try:
+            first = wait_until(lambda: onsets(self.samples(begin, self.mark())), timeout=timeout,
+                               interval=0.05, what="a sound")[0]
+        except AssertionError:
+            return []
+        end = begin + int((first + settle) * RATE)
+        wait_until(lambda: self.mark() >= end, timeout=60, interval=0.05, what="%.1f s of sound" % settle)
+        return onsets(self.samples(begin, self.mark()))
 
     def samples(self, start, end):
         """The left channel between two marks, as floats (full scale 1)."""

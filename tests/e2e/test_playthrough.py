@@ -24,13 +24,27 @@ ANSWERS = ("   = true\n", "   = false\n", "   -> ")
 WALK_SPEED = 3.0        # cells per second
 PENDULUM = (300, 100, 200, 220)  # where the tower's pendulum case is drawn, seen from below it
 CHOICE_ROW = (20, 484, 760, 28)  # the answers of a question in the dialogue box
+ANSWER_INDENT = 34               # answers begin one blank right of where a line of text begins
 LEFT_OF_PLAYER = (10, 10, 280, 400)  # the room's picture, clear of the player and its emotes
 
 
 def highlighted_choice(path):
-    """Which answer of the box's question is lit (dark red), counted from the left; None if none is.
+    """Which answer of the box's question is lit (dark red), counted from the left; None if none is."""
+    return choice_row(path)[1]
 
-    Answers are runs of letters on the second row of the box; a gap wider than a blank parts them."""
+
+def asks_question(path):
+    """True when the box shows a question: two answers or more on its second row, indented by a blank
+    where a line of text would begin at the box's margin."""
+    answers, _, first = choice_row(path)
+    return answers >= 2 and first >= ANSWER_INDENT
+
+
+def choice_row(path):
+    """(answers, lit, first) for the second row of the dialogue box: how many answers it shows, which one
+    is lit (dark red), counted from the left, or None, and where the first one begins.
+
+    Answers are runs of letters on that row; a gap wider than a blank parts them."""
     picture = load_picture(path)
     x0, y0, width, height = CHOICE_ROW
     answers, start, gap, lit = [], None, 0, None
@@ -48,7 +62,7 @@ def highlighted_choice(path):
                 lit = len(answers) - 1
         elif start is not None:
             gap += 1
-    return lit
+    return len(answers), lit, answers[0] if answers else None
 
 
 def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
@@ -63,6 +77,10 @@ def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
                          if a.span(row, x, width) != b.span(row + dy, x + dx, width))
             best = min(best, unlike)
     return best
+
+
+class Blocked(AssertionError):
+    """A walk that the player could not make: something solid is in the way."""
 
 
 class PlayerMoves(PlayScenario):
@@ -120,11 +138,13 @@ class PlayerMoves(PlayScenario):
     def go(self, axis, target, tolerance=0.25):
         """Holds the arrow key of an axis until the player stands within tolerance of target.
 
-        Each hold covers most of the distance left; a hold that overshot makes the next ones shorter."""
+        Each hold covers most of the distance left; a hold that overshot makes the next ones shorter.
+        Two holds in a row that move the player not at all raise Blocked."""
         keys = {"x": ("Left", "Right"), "y": ("Up", "Down")}[axis]
-        share, last_direction = 0.85, None
+        share, last_direction, still = 0.85, None, 0
+        at = self.coordinate(axis)
         for _ in range(16):
-            distance = target - self.coordinate(axis)
+            distance = target - at
             if abs(distance) <= tolerance:
                 return
             direction = distance > 0
@@ -132,14 +152,27 @@ class PlayerMoves(PlayScenario):
                 share /= 2
             last_direction = direction
             self.game.hold(keys[direction], max(0.01, share * abs(distance) / WALK_SPEED))
-        raise AssertionError("the player could not reach %s = %.2f (stands at %.2f)" %
-                             (axis, target, self.coordinate(axis)))
+            before, at = at, self.coordinate(axis)
+            still = still + 1 if abs(at - before) < 0.02 else 0
+            if still == 2:
+                raise Blocked("the player could not reach %s = %.2f (stands at %.2f)" % (axis, target, at))
+        raise AssertionError("the player could not reach %s = %.2f (stands at %.2f)" % (axis, target, at))
 
     def go_to(self, *steps):
         """Walks a path of ("x", value) / ("y", value) legs across open floor; a leg may give its own
-        tolerance as a third value where the way is narrow."""
-        for step in steps:
-            self.go(*step)
+        tolerance as a third value where the way is narrow.
+
+        A leg stands within its tolerance, so on a slow machine the player may stop near the edge of it
+        and brush a wall on the next leg. When a leg is blocked, the one before it is walked again
+        precisely and the leg tried once more."""
+        for index, step in enumerate(steps):
+            try:
+                self.go(*step)
+            except Blocked:
+                if index == 0:
+                    raise
+                self.go(steps[index - 1][0], steps[index - 1][1], 0.05)
+                self.go(*step)
 
     def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
         """Screenshots until the screen shows again what it showed before (and unlike the reference, if
@@ -227,7 +260,8 @@ class PlayerMoves(PlayScenario):
             if differing(previous, current) == 0:
                 time.sleep(0.5)
                 later = self.shot(label + "-still")
-                if differing(current, later) != 0:
+                if differing(current, later) != 0 or not asks_question(later):
+                    # Still changing, or a page whose Z was lost to a busy moment: press on.
                     previous = later
                     continue
                 self.assertTrue(pending, "the dialogue %s asks a question the test did not expect" % label)
@@ -441,7 +475,7 @@ class Playthrough(PlayerMoves):
 
     def play_tower(self, newcomer=False):
         # Back in, up to the tower door at the hallway's end, open it with the key.
-        self.go_to(("x", 12.5), ("y", 5.5), ("x", 8.5))
+        self.go_to(("x", 12.0), ("y", 5.5), ("x", 8.5))   # his spot is solid one cell right
         self.pass_through("Up", lambda x, y: y > 7, "courtyard-to-hallway")
         self.go_to(("y", 5.0), ("x", 17.0))
         self.walk_to_wall("Up", "to-tower-door")
@@ -469,9 +503,11 @@ class Playthrough(PlayerMoves):
         self.go_to(("y", 6.8), ("x", 7.0))
         self.walk_to_wall("Up", "to-pendulum")
         # "Gently", then after the credits: "Continue after the end".
-        still, swinging = self.talk("pendulum", [("choose", 0), ("choose", 0)])
+        still, _ = self.talk("pendulum", [("choose", 0), ("choose", 0)])
         self.assert_variable("game_finished", 1)
-        self.assertGreater(differing(still, swinging, PENDULUM), 200, "the pendulum swings behind its glass")
+        # The swing passes through the still pendulum's place, so one shot may meet it there.
+        wait_until(lambda: differing(still, self.shot("swinging"), PENDULUM) > 200, timeout=30,
+                   what="the pendulum swinging behind its glass")
 
         # The ending is kept: save once more and read it from the disk.
         self.pause("final-save")

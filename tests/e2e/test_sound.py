@@ -68,8 +68,7 @@ class MenuSounds(SoundScenario):
             with self.subTest(key=key):
                 start = self.recording.mark()
                 self.game.tap(key)
-                self.recording.wait_seconds(0.4)
-                self.assertEqual(len(onsets(self.recording.samples(start, self.recording.mark()))), 1)
+                self.assertEqual(len(self.recording.onsets_after(start)), 1)
 
 
 class Footsteps(SoundScenario):
