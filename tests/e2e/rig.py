@@ -391,8 +391,10 @@ class GameSession:
             [self.folder.path(PROGRAM)], cwd=self.folder.root, env=env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._stdout = []
-        threading.Thread(target=self._pump, args=(self.process.stdout, self._stdout), daemon=True).start()
-        threading.Thread(target=self._pump, args=(self.process.stderr, self.stderr_text), daemon=True).start()
+        self._pumps = [threading.Thread(target=self._pump, args=(self.process.stdout, self._stdout), daemon=True),
+                       threading.Thread(target=self._pump, args=(self.process.stderr, self.stderr_text), daemon=True)]
+        for pump in self._pumps:
+            pump.start()
         self.window = None
         self.window = wait_until(self._find_window, timeout=30, what="the game window")
         # The window opens centred; at the top-left corner every resize stays on the screen.
@@ -565,9 +567,18 @@ class GameSession:
         if self._capture is not None:
             self._capture.close()
             self._capture = None
-        if self.process is not None and self.running():
-            self.process.kill()
-            self.process.wait(timeout=10)
+        if self.process is not None:
+            if self.running():
+                self.process.kill()
+                self.process.wait(timeout=10)
+            # The pumps have read everything once the program is gone; then its pipes are closed.
+            for pump in self._pumps:
+                pump.join(timeout=10)
+            for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+                try:
+                    stream.close()
+                except OSError:
+                    pass   # stdin may already be broken if the program ended first
         self.display.close()
 
 
