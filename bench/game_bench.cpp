@@ -971,6 +971,18 @@ std::string machineText()
     return text.str();
 }
 
+// The load averages over 1, 5 and 15 minutes: the machine may be shared, and the
+// ratios are meant to hold under load, but the report says how much there was.
+std::string loadAverages()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    std::string five;
+    std::string fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 void registerBenchmarks(bool quick)
 {
     const int repetitions = quick ? 1 : 3;
@@ -1091,6 +1103,7 @@ int main(int argc, char** argv)
 
     Summary summary;
     summary.add("machine", machineText());
+    summary.add("load.start", loadAverages());
     registerBenchmarks(quick);
     CollectingReporter runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
@@ -1099,6 +1112,7 @@ int main(int argc, char** argv)
     measureMemory(summary, quick);
     measureKeysAndCpu(summary, quick);
 
+    summary.add("load.end", loadAverages());
     if (!summaryPath.empty()) {
         std::ofstream out(summaryPath, std::ios::trunc);
         for (const auto& [key, value] : summary.values)
