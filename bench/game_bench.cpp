@@ -1103,7 +1103,7 @@ int main(int argc, char** argv)
 
     Summary summary;
     summary.add("machine", machineText());
-    summary.add("load.start", loadAverages());
+    summary.add("machine_load.start", loadAverages());
     registerBenchmarks(quick);
     CollectingReporter runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
@@ -1112,7 +1112,7 @@ int main(int argc, char** argv)
     measureMemory(summary, quick);
     measureKeysAndCpu(summary, quick);
 
-    summary.add("load.end", loadAverages());
+    summary.add("machine_load.end", loadAverages());
     if (!summaryPath.empty()) {
         std::ofstream out(summaryPath, std::ios::trunc);
         for (const auto& [key, value] : summary.values)

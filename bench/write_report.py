@@ -69,8 +69,8 @@ def bench_section(values):
         "OpenAL Soft's null output (`ALSOFT_DRIVERS=null`; this machine has no sound card); the rows without "
         "sound run with no sound output, as the game does here.",
         "",
-        f"Load averages (1, 5, 15 minutes) at the start of the run: {values.get('load.start', 'not recorded')}; "
-        f"at its end: {values.get('load.end', 'not recorded')} (2 cores).",
+        f"Load averages (1, 5, 15 minutes) at the start of the run: {values.get('machine_load.start', 'not recorded')}; "
+        f"at its end: {values.get('machine_load.end', 'not recorded')} (2 cores).",
         "",
         "| Figure | Time | Floor (same run) | Floor time | Ratio | Goal |",
         "|---|---|---|---|---|---|",
