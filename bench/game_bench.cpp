@@ -24,6 +24,7 @@
 // the current directory); --summary writes "key<TAB>value" lines for the report.
 #include "stress_room.hpp"
 
+#include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
@@ -53,6 +54,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <malloc.h>
@@ -217,14 +219,17 @@ using Seconds = std::chrono::duration<double>;
 
 // Times the figure and its floor in turns, one of each per iteration (the
 // order swapped every other time), so both meet the same load of the machine.
-// The benchmark's own time is the figure's; the floor and the ratio of the
-// two totals are reported beside it as counters.
+// The benchmark's own time is the figure's; the floor's mean time and the
+// median of the turns' ratios are reported beside it as counters. A turn
+// compares two runs a few milliseconds apart, so a burst of other work on a
+// shared machine spoils only the turns it falls in, and the median leaves
+// those out (a ratio of the two totals would carry the whole burst).
 template <class Figure, class Floor>
 void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork)
 {
-    double figureTotal = 0.0;
     double floorTotal = 0.0;
     long turn = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto timed = [](auto&& work) {
             const auto begin = std::chrono::steady_clock::now();
@@ -232,19 +237,23 @@ void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork)
             return Seconds(std::chrono::steady_clock::now() - begin).count();
         };
         double figureTime = 0.0;
+        double floorTime = 0.0;
         if (turn++ % 2 == 0) {
-            floorTotal += timed(floorWork);
+            floorTime = timed(floorWork);
             figureTime = timed(figure);
         } else {
             figureTime = timed(figure);
-            floorTotal += timed(floorWork);
+            floorTime = timed(floorWork);
         }
-        figureTotal += figureTime;
+        floorTotal += floorTime;
+        if (floorTime > 0.0)
+            ratios.push_back(figureTime / floorTime);
         state.SetIterationTime(figureTime);
     }
-    if (state.iterations() > 0 && floorTotal > 0.0) {
+    if (state.iterations() > 0 && !ratios.empty()) {
         state.counters["floor_ms"] = floorTotal / static_cast<double>(state.iterations()) * 1000.0;
-        state.counters["ratio"] = figureTotal / floorTotal;
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+        state.counters["ratio"] = ratios[ratios.size() / 2];
     }
 }
 
@@ -262,7 +271,8 @@ void emptyFrame(benchmark::State& state)
 // The walking frame against its floor: the room picture as it stands in this
 // frame, drawn as one opaque sprite (no blending, nothing cleared), and the
 // player's sprites on it.
-void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
+void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vector2f start,
+                     const std::function<void()>& soundUpdate)
 {
     headlessGame();
     placePlayer(start.x, start.y);
@@ -281,6 +291,8 @@ void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector
         state,
         [&] {
             keys.step();
+            if (soundUpdate)
+                soundUpdate();
             scene.update(frameDt);
             drawFrame(scene);
         },
@@ -292,6 +304,29 @@ void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector
             target.draw(player, sf::RenderStates(scene.transform));
             target.display();
         });
+}
+
+// The same walking frame with sound on: the room's music streaming and the
+// footsteps playing, through OpenAL Soft's null output (no sound card here), which
+// mixes as a real one would. The sound board stays on for the later sound figures
+// and is stopped once they are done (see main); it cannot start again in this process.
+void walkingFrameWithSound(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    SoundBoard::start();
+    if (!SoundBoard::active()) {
+        state.SkipWithError("no sound output could be opened");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    // The music and the footsteps are what the game feeds each frame (its loop calls update()).
+    walkingFrameFed(state, roomId, start, [] { SoundBoard::update(); });
+}
+
+void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
+{
+    walkingFrameFed(state, roomId, start, {});
 }
 
 // ---- loading -----------------------------------------------------------------------------
@@ -426,6 +461,9 @@ int probe(const std::string& what)
         // Without saves: the same game folder but for an empty saves folder.
         if (what == "menu_without_saves")
             fs::current_path("without-saves");
+        // As the program's main() does: the sound board first (silent when no
+        // output opens, as on this machine unless a sound driver is named).
+        SoundBoard::start();
         startUp();
         Game game;
         game.start(new MenuScene);
@@ -933,6 +971,18 @@ std::string machineText()
     return text.str();
 }
 
+// The load averages over 1, 5 and 15 minutes: the machine may be shared, and the
+// ratios are meant to hold under load, but the report says how much there was.
+std::string loadAverages()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    std::string five;
+    std::string fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 void registerBenchmarks(bool quick)
 {
     const int repetitions = quick ? 1 : 3;
@@ -964,6 +1014,14 @@ void registerBenchmarks(bool quick)
     benchmark::RegisterBenchmark("start/menu_without_saves", startUpToMenu, std::string("menu_without_saves"))
         ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 2 : 6)->Repetitions(repetitions);
     timed(benchmark::RegisterBenchmark("save/write", writeSave)->UseManualTime(), 1.0);
+    // Last: sound stays on from here (the music goes on from the courtyard into the stress room).
+    timed(benchmark::RegisterBenchmark("frame/sound/shipped", walkingFrameWithSound, std::string(shippedRoom),
+                                       shippedWalkStart)->UseManualTime(), 0.5);
+    for (const StressRoom& room : stressRooms)
+        if (room.size == 1024)
+            timed(benchmark::RegisterBenchmark(("frame/sound/" + room.id()).c_str(), walkingFrameWithSound,
+                                               room.id(), sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(),
+                  0.5);
 }
 
 void report(const CollectingReporter& runs, Summary& summary)
@@ -1002,6 +1060,12 @@ void report(const CollectingReporter& runs, Summary& summary)
                    "bare window, one frame", 1.3);
     }
     printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "render, libpng, flushes", 1.5);
+    printRatio(summary, "frame_sound.shipped", std::string("walking frame with sound, ") + shippedRoom,
+               runs.figure("frame/sound/shipped"), frameFloor, 1.1);
+    for (const StressRoom& room : stressRooms)
+        if (room.size == 1024)
+            printRatio(summary, "frame_sound." + room.id(), "walking frame with sound, " + room.id(),
+                       runs.figure("frame/sound/" + room.id()), frameFloor, 1.1);
     summary.add("limits.largest_texture", static_cast<double>(sf::Texture::getMaximumSize()));
 }
 }  // namespace
@@ -1039,13 +1103,16 @@ int main(int argc, char** argv)
 
     Summary summary;
     summary.add("machine", machineText());
+    summary.add("machine_load.start", loadAverages());
     registerBenchmarks(quick);
     CollectingReporter runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     report(runs, summary);
+    SoundBoard::stop();
     measureMemory(summary, quick);
     measureKeysAndCpu(summary, quick);
 
+    summary.add("machine_load.end", loadAverages());
     if (!summaryPath.empty()) {
         std::ofstream out(summaryPath, std::ios::trunc);
         for (const auto& [key, value] : summary.values)

@@ -63,8 +63,14 @@ def bench_section(values):
     lines = [
         f"Measured {today} on: {values.get('machine', 'unknown')}, under Xvfb with Mesa's llvmpipe "
         "(software rendering), on a machine shared with other work. Each figure and its floor are timed in "
-        "turns in one benchmark; times and ratios are the medians of three repetitions (each ratio taken within "
-        "its repetition, so it need not equal the quotient of the two median times).",
+        "turns in one benchmark; a repetition's ratio is the median of its turns' ratios (figure over the floor "
+        "run next to it), and times and ratios are the medians of three repetitions, so a ratio need not equal "
+        "the quotient of the two times. The sound rows play the room's music and the footsteps through "
+        "OpenAL Soft's null output (`ALSOFT_DRIVERS=null`; this machine has no sound card); the rows without "
+        "sound run with no sound output, as the game does here.",
+        "",
+        f"Load averages (1, 5, 15 minutes) at the start of the run: {values.get('machine_load.start', 'not recorded')}; "
+        f"at its end: {values.get('machine_load.end', 'not recorded')} (2 cores).",
         "",
         "| Figure | Time | Floor (same run) | Floor time | Ratio | Goal |",
         "|---|---|---|---|---|---|",
@@ -93,6 +99,12 @@ def bench_section(values):
                   "bare SFML program: same window, one frame"),
         ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files)",
                   "render, read back, libpng fastest, flushes"),
+        ratio_row(values, "frame_sound.shipped",
+                  "walking frame with sound on (music + footsteps), quorvin_courtyard",
+                  "room picture as one opaque sprite + player"),
+        ratio_row(values, "frame_sound.stress_1024",
+                  "walking frame with sound on (music + footsteps), stress room 1024 x 1024",
+                  "room picture as one opaque sprite + player"),
         "",
         "Memory: the resident size each room adds (measured before entering it and after 300 walking frames "
         "in it, the heap's free memory handed back both times), and the growth of resident size and of the "

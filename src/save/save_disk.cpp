@@ -82,13 +82,23 @@ bool SaveDisk::createFolder(const std::string& path, std::string& why)
 
 bool SaveDisk::writeFile(const std::string& path, const std::string& content, std::string& why)
 {
+    return writeWhole(path, content, true, why);
+}
+
+bool SaveDisk::writeUnflushedFile(const std::string& path, const std::string& content, std::string& why)
+{
+    return writeWhole(path, content, false, why);
+}
+
+bool SaveDisk::writeWhole(const std::string& path, const std::string& content, bool flush, std::string& why)
+{
     if (!stepAllowed("write " + path, why))
         return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return failWith(errno, why);
     errno = 0;
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, content) && (!flush || ::fsync(fd) == 0);
     const int writeError = errno != 0 ? errno : EIO;
     if (::close(fd) != 0)
         return failWith(errno, why);

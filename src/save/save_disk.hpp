@@ -18,6 +18,9 @@ public:
     static bool createFolder(const std::string& path, std::string& why);
     // Creates or truncates the file, writes all of content, flushes it to disk and closes it.
     static bool writeFile(const std::string& path, const std::string& content, std::string& why);
+    // The same step without flushing the file's content: for a file whose presence
+    // is all that counts, made durable by flushing its folder afterwards.
+    static bool writeUnflushedFile(const std::string& path, const std::string& content, std::string& why);
     static bool flushFile(const std::string& path, std::string& why);
     // Makes new entries, renames and removals inside the folder durable.
     static bool flushFolder(const std::string& path, std::string& why);
@@ -32,4 +35,7 @@ public:
     static void stopWatching();
     // What each step since watch() did, one line per step ("rename a -> b").
     static const std::vector<std::string>& stepsTaken();
+
+private:
+    static bool writeWhole(const std::string& path, const std::string& content, bool flush, std::string& why);
 };

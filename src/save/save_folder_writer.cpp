@@ -195,9 +195,14 @@ bool SaveFolderWriter::commit()
         fail(newFolder, "cannot be flushed to the disk: " + why);
         return false;
     }
-    writeFile(completeMarker, "text.data number.data meta.data thumbnail.png\n");
-    if (!good)
+    // The marker counts by being there; what it says is never read. So its own
+    // content needs no flush of its own: the folder's flush below puts its entry
+    // on the disk, and a marker emptied by a crash still marks the folder complete.
+    if (!SaveDisk::writeUnflushedFile(newFolder + "/" + completeMarker,
+                                      "text.data number.data meta.data thumbnail.png\n", why)) {
+        fail(folderOf(name), std::string("could not write ") + completeMarker + " (" + why + ")");
         return false;
+    }
     if (!SaveDisk::flushFolder(newFolder, why)) {
         fail(newFolder, "cannot be flushed to the disk: " + why);
         return false;

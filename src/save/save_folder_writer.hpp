@@ -10,7 +10,8 @@ namespace sf { class Image; }
 //
 //   1. the new folder is written as "Files/saves/.<name>.new/": every file is
 //      written and flushed, the folder is flushed, and only then the marker
-//      file "complete.data" is written and flushed (with the folder) last;
+//      file "complete.data" is written last and its folder flushed (the marker
+//      counts by being there, so its content needs no flush of its own);
 //   2. "<name>/" is renamed to ".<name>.old/";
 //   3. ".<name>.new/" is renamed to "<name>/" and "Files/saves/" is flushed;
 //   4. ".<name>.old/" is removed.

@@ -4,6 +4,7 @@
 #include "core/data_errors.hpp"
 #include "world/room.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Transformable.hpp>
@@ -104,6 +105,18 @@ bool RenderAction::readFramesLine(const std::string& line, int& count, int& mill
     return problem.empty();
 }
 
+namespace {
+bool everyPixelOpaque(const sf::Image& picture)
+{
+    const sf::Uint8* pixels = picture.getPixelsPtr();
+    const std::size_t count = static_cast<std::size_t>(picture.getSize().x) * picture.getSize().y;
+    for (std::size_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != 255)
+            return false;
+    return count > 0;
+}
+}
+
 // Line 3 counts only when it speaks of frames; a record of two lines is a still picture.
 void RenderAction::readFrames()
 {
@@ -121,7 +134,9 @@ void RenderAction::addCell(int column, int row)
         loaded = true;
         if (room && !lines.empty()) {
             const std::string path = room->folder + lines[0];
-            AssetFiles::loadTexture(texture, path);
+            sf::Image picture;
+            if (AssetFiles::loadImage(picture, path) && texture.loadFromImage(picture))
+                opaque = everyPixelOpaque(picture);
             const unsigned width = texture.getSize().x;
             if (framesProblem.empty() && frameCount > 1 && width > 0 && width % static_cast<unsigned>(frameCount) != 0)
                 framesProblem = "the picture is " + std::to_string(width) + " pixels wide, which does not divide into " +
@@ -261,7 +276,10 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
         // The two triangles of a sprite's strip, in the strip's own order.
         batch.insert(batch.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
     }
-    sf::RenderStates batchStates(states.blendMode, sf::Transform::Identity, &texture, states.shader);
+    // An opaque picture replaces what lies beneath it: the same pixels as
+    // blending, for less work (as the room's own picture).
+    const sf::BlendMode blend = opaque && states.blendMode == sf::BlendAlpha ? sf::BlendNone : states.blendMode;
+    sf::RenderStates batchStates(blend, sf::Transform::Identity, &texture, states.shader);
     target.draw(batch.data(), batch.size(), sf::Triangles, batchStates);
 }
 

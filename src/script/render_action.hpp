@@ -48,6 +48,7 @@ public:
     sf::Texture texture;
     std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
     bool loaded = false;
+    bool opaque = false;   // no pixel of the picture lets anything through: drawn without blending
     bool behind = false;
     // The strip's frames and how long each shows; 1 frame for a still picture.
     int frameCount = 1;

@@ -129,9 +129,9 @@ TEST(RenderAction, AMissingPictureDrawsNothingAndPlayGoesOn)
     EXPECT_EQ(std::memcmp(shown.getPixelsPtr(), blue.getPixelsPtr(), 800 * 600 * 4), 0);
 }
 
-// A picture two cells tall with a pattern and see-through parts, so that
-// neighbouring pictures overlap and the order of drawing shows.
-void writePatternPicture(const TempGameDir& dir, const std::string& file)
+// A picture two cells tall with a pattern and see-through parts (or none, for an
+// opaque picture), so that neighbouring pictures overlap and the order of drawing shows.
+void writePatternPicture(const TempGameDir& dir, const std::string& file, bool opaque = false)
 {
     sf::Image picture;
     picture.create(16, 32);
@@ -139,7 +139,7 @@ void writePatternPicture(const TempGameDir& dir, const std::string& file)
         for (unsigned x = 0; x < 16; ++x)
             picture.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 16), static_cast<sf::Uint8>(y * 8),
                                              static_cast<sf::Uint8>((x + y) % 2 * 255),
-                                             static_cast<sf::Uint8>((x * 7 + y * 3) % 4 == 0 ? 0 : 160 + y)));
+                                             static_cast<sf::Uint8>(opaque ? 255 : (x * 7 + y * 3) % 4 == 0 ? 0 : 160 + y)));
     std::filesystem::create_directories(dir.path() / "Files" / "rooms" / "here");
     ASSERT_TRUE(picture.saveToFile((dir.path() / "Files" / "rooms" / "here" / file).string()));
 }
@@ -181,41 +181,46 @@ bool samePixels(const sf::Image& a, const sf::Image& b)
            std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(a.getSize().x) * a.getSize().y * 4) == 0;
 }
 
-// A render action draws only the pictures that show, in one batch: the screen must
-// not tell the difference from every sprite drawn one by one, wherever the camera
-// stands and whatever the window's shape (a wide or tall window shows more of the room).
+// A render action draws only the pictures that show, in one batch (an opaque
+// picture without blending): the screen must not tell the difference from every
+// sprite drawn one by one, blended, wherever the camera stands and whatever the
+// window's shape (a wide or tall window shows more of the room).
 TEST(RenderAction, DrawsExactlyWhatItsSpritesOneByOneWouldDraw)
 {
-    TempGameDir dir(false);
-    writePatternPicture(dir, "statue.png");
-    std::map<std::pair<int, int>, int> codes;
-    for (int column = 0; column < 60; column += 3)
-        for (int row = 0; row < 40; ++row)
-            if ((column + row) % 4 != 1)
-                codes[{column, row}] = 1;
-    const std::string format = gridText(60, 40, codes, "0 0 0\n1 0 1\n2 i\nstatue.png\nfront\n");
-    struct Case {
-        sf::Vector2f focus;
-        sf::Vector2u window;
-    };
-    const Case cases[] = {
-        {{0.f, 0.f}, {800, 600}},      {{30.3f, 20.7f}, {800, 600}}, {{59.f, 39.f}, {800, 600}},
-        {{17.25f, 9.5f}, {1600, 600}}, {{40.f, 30.f}, {600, 1000}},  {{22.f, 14.f}, {1024, 768}},
-    };
-    for (const Case& c : cases) {
-        PreparedRoom world(format);
-        auto& statues = world.action<RenderAction>(1);
-        const sf::Transform fit =
-            VideoLikeScene::centredFit(static_cast<float>(c.window.x), static_cast<float>(c.window.y));
-        world.room->focusX = c.focus.x;
-        world.room->focusY = c.focus.y;
-        statues.reposition();
-        const sf::Image batched = drawnByTheAction(statues, c.window, fit);
-        const sf::Image single = drawnOneByOne(statues, world.room->cameraOrigin(), true, c.window, fit);
-        EXPECT_TRUE(samePixels(batched, single)) << "focus " << c.focus.x << ", " << c.focus.y;
-        sf::Image background;
-        background.create(c.window.x, c.window.y, sf::Color(40, 40, 40));
-        EXPECT_FALSE(samePixels(batched, background)) << "pictures show at focus " << c.focus.x << ", " << c.focus.y;
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque picture" : "see-through picture");
+        TempGameDir dir(false);
+        writePatternPicture(dir, "statue.png", opaque);
+        std::map<std::pair<int, int>, int> codes;
+        for (int column = 0; column < 60; column += 3)
+            for (int row = 0; row < 40; ++row)
+                if ((column + row) % 4 != 1)
+                    codes[{column, row}] = 1;
+        const std::string format = gridText(60, 40, codes, "0 0 0\n1 0 1\n2 i\nstatue.png\nfront\n");
+        struct Case {
+            sf::Vector2f focus;
+            sf::Vector2u window;
+        };
+        const Case cases[] = {
+            {{0.f, 0.f}, {800, 600}},      {{30.3f, 20.7f}, {800, 600}}, {{59.f, 39.f}, {800, 600}},
+            {{17.25f, 9.5f}, {1600, 600}}, {{40.f, 30.f}, {600, 1000}},  {{22.f, 14.f}, {1024, 768}},
+        };
+        for (const Case& c : cases) {
+            PreparedRoom world(format);
+            auto& statues = world.action<RenderAction>(1);
+            const sf::Transform fit =
+                VideoLikeScene::centredFit(static_cast<float>(c.window.x), static_cast<float>(c.window.y));
+            world.room->focusX = c.focus.x;
+            world.room->focusY = c.focus.y;
+            statues.reposition();
+            const sf::Image batched = drawnByTheAction(statues, c.window, fit);
+            const sf::Image single = drawnOneByOne(statues, world.room->cameraOrigin(), true, c.window, fit);
+            EXPECT_TRUE(samePixels(batched, single)) << "focus " << c.focus.x << ", " << c.focus.y;
+            sf::Image background;
+            background.create(c.window.x, c.window.y, sf::Color(40, 40, 40));
+            EXPECT_FALSE(samePixels(batched, background)) << "pictures show at focus " << c.focus.x << ", " << c.focus.y;
+            EXPECT_EQ(statues.opaque, opaque);
+        }
     }
 }
 
