@@ -51,13 +51,15 @@ class NarrowWindow(PlayScenario):
         return wait_until(lambda: (lambda p: p if GameSession.image_size(p) == size else None)(self.shot(label)),
                           timeout=20, what="a window of %dx%d" % size)
 
-    def settled(self, label, size):
-        """A screenshot of the given size whose buttons stand still (the menu's pendulum may swing)."""
+    def settled(self, label, size, ready=lambda shot: True):
+        """A screenshot of the given size whose buttons stand still (the menu's pendulum may swing),
+        once ready(screenshot) holds: the window may show its old picture for a while after a resize."""
         previous = [None]
 
         def steady():
             current = self.shot(label)
-            if GameSession.image_size(current) != size:
+            if GameSession.image_size(current) != size or not ready(current):
+                previous[0] = None
                 return None
             still = previous[0] is not None and GameSession.differing_pixels_in(previous[0], current, *BUTTONS) == 0
             previous[0] = current
@@ -83,6 +85,11 @@ class NarrowWindow(PlayScenario):
             for got, want, edge in zip(narrow_bounds, (left, top, right, bottom), ("left", "top", "right", "bottom")):
                 self.assertLessEqual(abs(got - want), 2.5, "%s: %s edge at %d, scaled %.1f" % (name, edge, got, want))
 
+    @staticmethod
+    def letterboxed(shot):
+        return (GameSession.mean_colour(shot, 0, 0, 600, TOP_BAND - 1) == (0, 0, 0)
+                and GameSession.mean_colour(shot, 0, 600 - TOP_BAND + 1, 600, TOP_BAND - 1) == (0, 0, 0))
+
     def assert_letterboxed(self, narrow):
         self.assertEqual(GameSession.mean_colour(narrow, 0, 0, 600, TOP_BAND - 1), (0, 0, 0), "band above")
         self.assertEqual(GameSession.mean_colour(narrow, 0, 600 - TOP_BAND + 1, 600, TOP_BAND - 1), (0, 0, 0),
@@ -93,15 +100,17 @@ class NarrowWindow(PlayScenario):
         self.launch()
         wide = self.settled("menu-800", (800, 600))
         self.resized(NARROW, "menu-600")
-        narrow = self.settled("menu-600", NARROW)
+        narrow = self.settled("menu-600", NARROW, ready=self.letterboxed)
         self.assert_letterboxed(narrow)
         self.assert_sharp_captions(wide, narrow, MENU_CAPTIONS)
 
         self.resized((800, 600), "menu-back")
-        back = self.settled("menu-back", (800, 600))
-        for name, (region, _) in MENU_CAPTIONS.items():
-            self.assertEqual(GameSession.differing_pixels_in(wide, back, *region), 0,
-                             "%s: the caption at 800 x 600 is drawn as before" % name)
+
+        def as_before(shot):
+            return all(GameSession.differing_pixels_in(wide, shot, *region) == 0
+                       for region, _ in MENU_CAPTIONS.values())
+        # Back at 800 x 600, the captions come back exactly as they were drawn before.
+        self.assertTrue(self.settled("menu-back", (800, 600), ready=as_before))
 
     def test_save_screen_captions_stay_sharp_at_600_pixels(self):
         self.add_save("Ilinca")
@@ -111,7 +120,7 @@ class NarrowWindow(PlayScenario):
         self.wait_steady("save-screen-800", unlike=menu)
         wide = self.settled("save-screen-800", (800, 600))
         self.resized(NARROW, "save-screen-600")
-        narrow = self.settled("save-screen-600", NARROW)
+        narrow = self.settled("save-screen-600", NARROW, ready=self.letterboxed)
         self.assert_letterboxed(narrow)
         # The first button carries the highlight; the second names the other save.
         self.assert_sharp_captions(wide, narrow, {"Ilinca": (save_caption(0), (0, 0, 0)),
