@@ -1,8 +1,12 @@
 #include "scene/sharp_text.hpp"
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -24,6 +28,8 @@ sf::Transform textToPixels(const sf::RenderTarget& target, const sf::Text& text,
 }
 
 constexpr float sameScale = 1e-4f;
+// The letters the game's texts are made of (printable ASCII, as names are typed).
+constexpr std::uint32_t firstLetter = 32, lastLetter = 126;
 
 } // namespace
 
@@ -37,24 +43,28 @@ float SharpText::pixelScale(const sf::RenderTarget& target, const sf::Text& text
     return sx;
 }
 
-unsigned SharpText::sharpSize(const sf::Text& text, float scale)
+unsigned SharpText::sharpSize(const sf::Font& font, unsigned size, float scale)
 {
-    const sf::FloatRect whole = text.getLocalBounds();
-    const float right = (whole.left + whole.width) * scale + 0.5f;
-    const float bottom = (whole.top + whole.height) * scale + 0.5f;
-    const float wanted = static_cast<float>(text.getCharacterSize()) * scale;
-    sf::Text probe(text);
-    unsigned size = std::max(1u, static_cast<unsigned>(std::lround(wanted)));
-    for (; size > 1; --size) {
-        probe.setCharacterSize(size);
-        probe.setOutlineThickness(text.getOutlineThickness() * scale);
-        const sf::FloatRect b = probe.getLocalBounds();
-        // Written lower by the difference of sizes, so that the baselines meet.
-        const float drop = wanted - static_cast<float>(size);
-        if (b.left + b.width <= right && b.top + b.height + drop <= bottom)
+    // Asked for every text of every frame at the same few sizes: remembered once found.
+    static std::map<std::tuple<const sf::Font*, unsigned, float>, unsigned> known;
+    const auto key = std::make_tuple(&font, size, scale);
+    const auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+
+    const float lineSpacing = font.getLineSpacing(size) * scale;
+    unsigned sharp = std::max(1u, static_cast<unsigned>(std::lround(static_cast<float>(size) * scale)));
+    for (; sharp > 1; --sharp) {
+        float written = 0.f, scaled = 0.f;
+        for (std::uint32_t letter = firstLetter; letter <= lastLetter; ++letter) {
+            written += font.getGlyph(letter, sharp, false).advance;
+            scaled += font.getGlyph(letter, size, false).advance * scale;
+        }
+        if (written <= scaled + 0.01f && font.getLineSpacing(sharp) <= lineSpacing + 0.01f)
             break;
     }
-    return size;
+    known.emplace(key, sharp);
+    return sharp;
 }
 
 void SharpText::draw(sf::RenderTarget& target, const sf::Text& text, const sf::RenderStates& states)
@@ -64,7 +74,7 @@ void SharpText::draw(sf::RenderTarget& target, const sf::Text& text, const sf::R
         target.draw(text, states);
         return;
     }
-    const unsigned size = sharpSize(text, scale);
+    const unsigned size = sharpSize(*text.getFont(), text.getCharacterSize(), scale);
     sf::Text sharp(text);
     sharp.setCharacterSize(size);
     sharp.setOutlineThickness(text.getOutlineThickness() * scale);

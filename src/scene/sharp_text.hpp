@@ -2,6 +2,7 @@
 #include <SFML/Graphics/RenderStates.hpp>
 
 namespace sf {
+class Font;
 class RenderTarget;
 class Text;
 }
@@ -11,8 +12,9 @@ class Text;
 // drawn from letters made at the design size, and shrinking or stretching those turns
 // the pixel font to mush. Under a uniform scale other than 1, SharpText writes the text
 // afresh at the character size it takes on screen, on whole window pixels: it starts
-// where the scaled text starts, on the same baseline, and never reaches further right
-// or lower than the scaled text, so it stays inside whatever box was made for it.
+// where the scaled text starts, on the same baseline, at a size whose letters advance
+// no further, taken together, than the scaled ones, so the text keeps to the place
+// made for it (within a pixel or so for any one line).
 // At scale 1 (an 800 x 600 window, or the design height in a wide one) and under any
 // other transform it draws exactly as target.draw(text, states) does.
 class SharpText final {
@@ -24,6 +26,8 @@ public:
     static float pixelScale(const sf::RenderTarget& target, const sf::Text& text, const sf::RenderStates& states);
 
     // The character size a text of `size` is written in at `scale`: the scaled size
-    // rounded, made smaller while the text would reach past its scaled extent.
-    static unsigned sharpSize(const sf::Text& text, float scale);
+    // rounded, made smaller until the printable letters together advance no further
+    // than they do scaled and lines lie no further apart. It depends on the size alone,
+    // not on the words, so a dialogue line keeps its size while its letters appear.
+    static unsigned sharpSize(const sf::Font& font, unsigned size, float scale);
 };

@@ -14,7 +14,7 @@ const std::string builtFont = std::string(QP_GAME_DIR) + "/Files/other/FFFForwar
 
 // The sizes the game writes in at 800 x 600 (buttons, menus, dialogue, pop-ups), and
 // those the same texts take in a window 600 pixels wide.
-const unsigned gameSizes[] = {15, 16, 18, 19, 20, 22, 25, 26};
+const unsigned gameSizes[] = {12, 14, 16, 18, 19, 20, 22, 25, 26};
 
 // A letter's ink as "Il" shows it: white on black, a pixel counts from half brightness.
 struct Ink {

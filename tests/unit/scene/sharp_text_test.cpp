@@ -84,7 +84,7 @@ TEST(SharpText, CaptionsAreWrittenAtTheirScreenSizeInsideTheirScaledPlace)
             EXPECT_TRUE(samePixels(plain.image, sharp.image));
             continue;
         }
-        EXPECT_EQ(SharpText::sharpSize(caption, c.scale), c.size);
+        EXPECT_EQ(SharpText::sharpSize(font, 22, c.scale), c.size);
         // Where the scaled caption stands, never past it: it fits whatever box was made for it.
         EXPECT_GE(sharp.left, plain.left - 1);
         EXPECT_GE(sharp.top, plain.top - 1);
