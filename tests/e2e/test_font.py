@@ -1,5 +1,5 @@
 """The game's letters as a player reads them: a name with a capital I and a lower-case l."""
-from play import CUT_SCENE_TEXT, PlayScenario
+from play import CUT_SCENE_TEXT, PlayScenario, wait_until
 from rig import load_picture
 
 NAME = "Ilinca"
@@ -42,8 +42,11 @@ class Letters(PlayScenario):
         prompt = self.shot("name-typed")
         self.game.tap("Return")
         self.wait_change(prompt, "greeting", region=CUT_SCENE_TEXT, minimum=200)
-        # "Hello, Ilinca! I have written you", written out in full.
-        greeting = self.wait_steady("greeting", region=CUT_SCENE_TEXT)
+        # "Hello, Ilinca! I have written you" appears letter by letter: wait for "Hello, Ilinca! I have".
+        def enough_letters():
+            shot = self.wait_steady("greeting", region=CUT_SCENE_TEXT)
+            return shot if len(first_line_letters(shot)) >= len(GREETING) else None
+        greeting = wait_until(enough_letters, timeout=60, interval=0, what="the greeting's first words")
 
         letters = first_line_letters(greeting)
         self.assertGreaterEqual(len(letters), len(GREETING), letters)

@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
