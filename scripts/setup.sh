@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsfml-dev libpng-dev fonts-dotgothic16
+  python3-fonttools   # the build redraws the font's capital I with it (tools/font_patcher)
   libpugixml-dev zlib1g-dev libb64-dev tiled   # the map converter; tiled writes its test maps
   libopenal-dev   # asked once whether a sound device exists; SFML plays through it
   sox             # the sound tests measure recorded and generated sound with it

@@ -1,6 +1,7 @@
 #include "audio/mute_note_scene.hpp"
 
 #include "core/start_up.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -26,5 +27,5 @@ MuteNoteScene::MuteNoteScene(bool muted)
 void MuteNoteScene::drawContent(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(box, states);
-    target.draw(text, states);
+    SharpText::draw(target, text, states);
 }

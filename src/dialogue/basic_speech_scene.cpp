@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -300,14 +301,14 @@ void BasicSpeechScene::animateFace(float dt)
 
 void BasicSpeechScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    target.draw(mainText, states);
+    SharpText::draw(target, mainText, states);
     if (state == State::TypingChoices || state == State::Choosing)
         for (const sf::Text& text : choiceTexts)
-            target.draw(text, states);
+            SharpText::draw(target, text, states);
     if (state == State::Entering) {
-        target.draw(entryText, states);
+        SharpText::draw(target, entryText, states);
         if (!inputHint.empty())
-            target.draw(hintText, states);
+            SharpText::draw(target, hintText, states);
     }
     if (face)
         target.draw(*face, states);

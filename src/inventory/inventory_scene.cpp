@@ -4,6 +4,7 @@
 #include "core/asset_files.hpp"
 #include "core/start_up.hpp"
 #include "save/save_game.hpp"
+#include "scene/sharp_text.hpp"
 #include "state/inventory.hpp"
 #include "state/item.hpp"
 
@@ -81,10 +82,10 @@ void InventoryScene::showSlot(std::int32_t slot)
 void InventoryScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(background, states);
-    target.draw(description, states);
+    SharpText::draw(target, description, states);
     target.draw(selector, states);
     for (const sf::Text& detail : details)
-        target.draw(detail, states);
+        SharpText::draw(target, detail, states);
     if (hasPicture)
         target.draw(picture, states);
 }

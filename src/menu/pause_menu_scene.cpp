@@ -8,6 +8,7 @@
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -43,7 +44,7 @@ void PauseMenuScene::draw(sf::RenderTarget& target, sf::RenderStates states) con
 {
     target.draw(board, states);
     if (confirming) {
-        target.draw(question, states);
+        SharpText::draw(target, question, states);
         target.draw(answers, states);
     } else {
         target.draw(buttons, states);

@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -57,8 +58,8 @@ SavePopupScene::SavePopupScene(const std::string& saveName, int kind)
 void SavePopupScene::drawContent(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(box, states);
-    target.draw(name, states);
-    target.draw(message, states);
+    SharpText::draw(target, name, states);
+    SharpText::draw(target, message, states);
 }
 
 void SavePopupScene::show(const std::string& saveName, int kind)

@@ -6,6 +6,7 @@
 #include "menu/menu_scene.hpp"
 #include "save/save_folder_writer.hpp"
 #include "save/save_list.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
@@ -128,8 +129,8 @@ void SaveSelectionScene::draw(sf::RenderTarget& target, sf::RenderStates states)
     if (chosenSave > 0)
         target.draw(actions, states);
     target.draw(thumbnail, states);
-    target.draw(date, states);
-    target.draw(playTime, states);
+    SharpText::draw(target, date, states);
+    SharpText::draw(target, playTime, states);
 }
 
 void SaveSelectionScene::onKeyPressed(sf::Keyboard::Key key)

@@ -2,6 +2,7 @@
 
 #include "core/asset_files.hpp"
 #include "core/start_up.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -60,5 +61,5 @@ void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const
     target.draw(middlePiece, states);
     target.draw(leftPiece, states);
     target.draw(rightPiece, states);
-    target.draw(label, states);
+    SharpText::draw(target, label, states);
 }

@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
@@ -60,7 +61,7 @@ void TextSelector::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     for (unsigned i = 0; i < lines.size(); ++i)
         if (isLineShown(i))
-            target.draw(lines[i], states);
+            SharpText::draw(target, lines[i], states);
 }
 
 void TextSelector::onKeyPressed(sf::Keyboard::Key key)
