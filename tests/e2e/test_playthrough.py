@@ -164,15 +164,19 @@ class PlayerMoves(PlayScenario):
 
         A leg stands within its tolerance, so on a slow machine the player may stop near the edge of it
         and brush a wall on the next leg. When a leg is blocked, the one before it is walked again
-        precisely and the leg tried once more."""
-        for index, step in enumerate(steps):
+        precisely and the leg tried once more (the last leg of the walk before, for the first one, unless
+        the player has since walked against a wall or into another room)."""
+        for step in steps:
             try:
                 self.go(*step)
             except Blocked:
-                if index == 0:
+                if self.last_leg is None:
                     raise
-                self.go(steps[index - 1][0], steps[index - 1][1], 0.05)
+                self.go(self.last_leg[0], self.last_leg[1], 0.05)
                 self.go(*step)
+            self.last_leg = step
+
+    last_leg = None
 
     def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
         """Screenshots until the screen shows again what it showed before (and unlike the reference, if
@@ -212,12 +216,14 @@ class PlayerMoves(PlayScenario):
         return self.shot(label), moved
 
     def walk_to_wall(self, key, label):
+        self.last_leg = None
         screen, _ = self.walk_until_blocked(key, label, burst=0.4)
         return screen
 
     def pass_through(self, key, arrived, label):
         """Walks into a passage in short pushes until arrived(x, y) says the player stands in the next
         room (a scrolling view changes the screen as much as a new room does, the position does not)."""
+        self.last_leg = None
         deadline = time.monotonic() + 60
         while not arrived(self.coordinate("x"), self.coordinate("y")):
             if time.monotonic() > deadline:
@@ -386,8 +392,8 @@ class Playthrough(PlayerMoves):
         self.assert_variable("milo_mood", 2 if newcomer else 1)
 
         # Out through the door at the bottom, along the free row under the desks.
-        self.go_to(("y", 8.5))
-        self.go("x", 10.72, tolerance=0.2)   # clear of the desk with the note on the left
+        # Feet wholly inside the free row: its top is a desk row, its foot a door and a cupboard.
+        self.go_to(("y", 8.65), ("x", 10.72, 0.2))   # clear of the desk with the note on the left
         self.pass_through("Down", lambda x, y: x < 8, "to-hallway")
 
     def play_hallway_and_library(self, newcomer=False):
