@@ -5,7 +5,6 @@
 
 <output>/seeds/<target>/     the shipped files (and the test fixtures) as each reader meets them
 <output>/bad/<target>/       every seed made bad: truncated, oversized, binary and CR LF variants
-                             (none for the targets that write a whole save per input)
 
 The seeds start each fuzz run; the bad variants are run once each, in full
 (a fuzz run would cut the oversized ones to its input length).
@@ -16,10 +15,6 @@ import re
 import sys
 
 SEPARATOR = b"\n%%\n"
-# Targets that write a whole save (thumbnail included) per input: their seeds
-# are their only fixed inputs, since a bad variant adds nothing a short typed
-# line does not already try.
-WHOLE_SAVE_PER_INPUT = {"save_input_fuzz"}
 RECORD_HEAD = re.compile(rb"^\s*(\d+)\s+([a-z])\b")
 
 
@@ -180,8 +175,6 @@ def main():
                 old.unlink()
         for i, seed in enumerate(inputs):
             (out / "seeds" / target / f"seed-{i:03d}").write_bytes(seed)
-            if target in WHOLE_SAVE_PER_INPUT:
-                continue
             for j, bad in enumerate(variants(seed, dice)):
                 (out / "bad" / target / f"bad-{i:03d}-{j:02d}").write_bytes(bad)
         print(f"{target}: {len(inputs)} seeds")

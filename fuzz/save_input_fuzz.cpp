@@ -3,21 +3,28 @@
 // code, so codes beyond 255 are typed too), ended by Enter. The answer goes
 // into a text variable of a listed save; the raw input goes into a second one,
 // which is what reaches the writer when text comes from anywhere but the
-// keyboard. The save is written once (a write also draws and stores the
-// thumbnail, the slow part) and read back.
+// keyboard.
+//
+// Every input goes through the save's line format in memory: the variables are
+// turned into the lines write() puts into text.data and number.data, and read
+// back by what a load reads them with. One input in fullWriteEvery (chosen by
+// the input's bytes, so a finding repeats on its own) also writes the whole
+// save to the disk (thumbnail, files, flushes, the swap of folders) and loads
+// it back from its folder: that is what costs, hundreds of times the rest.
 //
 // What it proves: no control character (below 32, or 127) is ever typed into
 // a value, and no value can change a save beyond itself. The save read back
 // is the one written with both values whole; or, for a value that was
-// refused, the same without it; or the save as it was before the write. No
-// other variable appears or changes (a typed line break cannot add
-// "current_room=..."), and no number changes.
+// refused, the same without it; or (from the disk only) the save as it was
+// before the write. No other variable appears or changes (a typed line break
+// cannot add "current_room=..."), and no number changes.
 #include "fuzz_support.hpp"
 
 #include "dialogue/speech_manager.hpp"
 #include "save/save_list.hpp"
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,17 @@ using Texts = std::map<std::string, std::string>;
 using Numbers = std::map<std::string, std::int32_t>;
 
 const char* const saveName = "typed";
+// One input in this many also writes the whole save to the disk and loads it back.
+constexpr std::uint32_t fullWriteEvery = 1024;
+
+// Whether this input takes the whole round trip through the disk (FNV-1a of its bytes).
+bool writesToTheDisk(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % fullWriteEvery == 0;
+}
 
 // The codes of the input, as the window hands them over one by one.
 std::vector<std::uint32_t> typedCodes(const std::uint8_t* data, std::size_t size)
@@ -74,6 +92,38 @@ void setBaseline(SaveGame& save)
     save.numberVariables = {{"coin", 3}, {"current_player_x", 550}};
 }
 
+// Whether what was read back is what was written, or the same without one or
+// both of the two values (a value that would break the line format is refused).
+bool writtenOrRefused(const Texts& loaded, const Texts& written)
+{
+    for (int refused = 0; refused < 4; ++refused) {
+        Texts expected = written;
+        if (refused & 1)
+            expected.erase("jackdaw_name");
+        if (refused & 2)
+            expected.erase("jackdaw_note");
+        if (loaded == expected)
+            return true;
+    }
+    return false;
+}
+
+// The save with the typed answer and the raw text in two variables, turned
+// into its file lines and read back as a load reads them, in memory.
+void formatAndCheck(SaveGame& save, const std::string& answer, const std::string& raw)
+{
+    setBaseline(save);
+    save.setText("jackdaw_name", answer);
+    save.setText("jackdaw_note", raw);
+    const std::string folder = "Files/saves/" + std::string(saveName) + "/";
+    std::istringstream textLines(SaveGame::variableFileText(save.textVariables, folder + "text.data"));
+    std::istringstream numberLines(SaveGame::variableFileText(save.numberVariables, folder + "number.data"));
+    if (!writtenOrRefused(SaveGame::readTextVariables(textLines), save.textVariables))
+        __builtin_trap();  // a variable appeared, vanished or changed
+    if (SaveGame::readNumberVariables(numberLines) != save.numberVariables)
+        __builtin_trap();
+}
+
 // Writes the save with the typed answer and the raw text in two variables and
 // checks what a load reads back. `before` is what was on disk before the write.
 void writeAndCheck(SaveGame& save, const std::string& answer, const std::string& raw, Texts& before)
@@ -87,16 +137,7 @@ void writeAndCheck(SaveGame& save, const std::string& answer, const std::string&
 
     SaveGame loaded(saveName, true);
     // Allowed: as written, without one or both refused values, or not written at all.
-    bool allowed = loaded.textVariables == before;
-    for (int refused = 0; refused < 4 && !allowed; ++refused) {
-        Texts expected = written;
-        if (refused & 1)
-            expected.erase("jackdaw_name");
-        if (refused & 2)
-            expected.erase("jackdaw_note");
-        allowed = loaded.textVariables == expected;
-    }
-    if (!allowed)
+    if (loaded.textVariables != before && !writtenOrRefused(loaded.textVariables, written))
         __builtin_trap();  // a variable appeared, vanished or changed
     if (loaded.textVariables != before && loaded.numberVariables != numbers)
         __builtin_trap();
@@ -121,7 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : answer)
         if (static_cast<unsigned char>(c) < 32 || c == 127)
             __builtin_trap();  // a control character was typed into a value
-    writeAndCheck(save, answer, fuzz::text(data, size), onDisk);
+    const std::string raw = fuzz::text(data, size);
+    formatAndCheck(save, answer, raw);
+    if (writesToTheDisk(data, size))
+        writeAndCheck(save, answer, raw, onDisk);
     currentSave = nullptr;
     return 0;
 }

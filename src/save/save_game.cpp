@@ -31,12 +31,9 @@ std::int32_t leadingInteger(const std::string& text)
 }
 
 // Lines "key=value" split at the first "="; empty lines and lines without "="
-// are ignored. A missing file holds no variables.
-void readVariableFile(const std::string& path, const std::function<void(std::string, std::string)>& store)
+// are ignored.
+void readVariableLines(std::istream& in, const std::function<void(std::string, std::string)>& store)
 {
-    std::istringstream in;
-    if (!AssetFiles::open(in, path))
-        return;
     std::string line;
     while (readTextLine(in, line)) {
         const std::size_t equals = line.find('=');
@@ -119,15 +116,43 @@ std::int32_t indexInList(const std::string& name)
 }
 }
 
+std::string SaveGame::variableFileText(const std::map<std::string, std::string>& texts, const std::string& path)
+{
+    return variableLines(texts, path);
+}
+
+std::string SaveGame::variableFileText(const std::map<std::string, std::int32_t>& numbers, const std::string& path)
+{
+    return variableLines(numbers, path);
+}
+
+std::map<std::string, std::string> SaveGame::readTextVariables(std::istream& in)
+{
+    std::map<std::string, std::string> texts;
+    readVariableLines(in, [&texts](std::string key, std::string value) { texts.emplace(std::move(key), std::move(value)); });
+    return texts;
+}
+
+std::map<std::string, std::int32_t> SaveGame::readNumberVariables(std::istream& in)
+{
+    std::map<std::string, std::int32_t> numbers;
+    readVariableLines(in, [&numbers](std::string key, std::string value) {
+        numbers.emplace(std::move(key), leadingInteger(value));
+    });
+    return numbers;
+}
+
 SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFolder("Files/saves/" + name + "/")
 {
     if (load) {
         if (SaveFolderWriter::isSaveFolderName(name)) {
-            readVariableFile(saveFolder + "text.data",
-                             [this](std::string key, std::string value) { textVariables.emplace(std::move(key), std::move(value)); });
-            readVariableFile(saveFolder + "number.data", [this](std::string key, std::string value) {
-                numberVariables.emplace(std::move(key), leadingInteger(value));
-            });
+            // A missing file holds no variables.
+            std::istringstream texts;
+            if (AssetFiles::open(texts, saveFolder + "text.data"))
+                textVariables = readTextVariables(texts);
+            std::istringstream numbers;
+            if (AssetFiles::open(numbers, saveFolder + "number.data"))
+                numberVariables = readNumberVariables(numbers);
         } else {
             DataErrors::report(saveFolder, 0, "is not a save folder; nothing is read");
         }
@@ -247,8 +272,8 @@ bool SaveGame::writeFolder(SaveSummary& summary)
     if (!pictureSaved)
         folder.keepOldFile("thumbnail.png");
 
-    folder.writeFile("text.data", variableLines(textVariables, saveFolder + "text.data"));
-    folder.writeFile("number.data", variableLines(numberVariables, saveFolder + "number.data"));
+    folder.writeFile("text.data", variableFileText(textVariables, saveFolder + "text.data"));
+    folder.writeFile("number.data", variableFileText(numberVariables, saveFolder + "number.data"));
     folder.writeFile("meta.data", metaText(summary));
     if (folder.commit())
         return true;

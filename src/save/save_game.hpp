@@ -1,6 +1,7 @@
 #pragma once
 #include <SFML/System/Clock.hpp>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -37,6 +38,14 @@ public:
     // the files and reported. A write that did not reach the disk leaves
     // unsavedChanges set.
     void write();
+
+    // The two halves of the line format, without the disk: what write() puts
+    // into text.data and number.data for these variables (a refused one is left
+    // out and reported against path), and what a load reads back from such lines.
+    static std::string variableFileText(const std::map<std::string, std::string>& texts, const std::string& path);
+    static std::string variableFileText(const std::map<std::string, std::int32_t>& numbers, const std::string& path);
+    static std::map<std::string, std::string> readTextVariables(std::istream& in);
+    static std::map<std::string, std::int32_t> readNumberVariables(std::istream& in);
 
     std::map<std::string, std::string> textVariables;
     std::map<std::string, std::int32_t> numberVariables;

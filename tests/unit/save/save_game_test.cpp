@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <sys/resource.h>
@@ -455,6 +456,44 @@ TEST_F(SaveGameTest, WriteRefusesVariablesThatWouldBreakTheLineFormat)
     EXPECT_EQ(loaded.getText("kept"), "tab\tand = sign");
     for (const char* key : {"jackdaw_name", "room", "a=b", "line\\x0abreak", "n=1"})
         EXPECT_NE(errors.text().find(std::string("\"") + key + "\""), std::string::npos) << key;
+}
+
+// The line format without the disk (what the typed-input fuzzing checks most
+// inputs with) is the one write() puts into the files and a load reads back.
+TEST_F(SaveGameTest, TheLineFormatInMemoryIsTheOneOnTheDisk)
+{
+    const std::map<std::string, std::string> texts = {
+        {"kept", "tab\tand = sign"}, {"jackdaw_name", "a\nfoo=b"}, {"a=b", "c"}, {"empty", ""}, {"wide", "\xc3\xa9t\xc3\xa9"}};
+    const std::map<std::string, std::int32_t> numbers = {
+        {"count", 3}, {"low", std::numeric_limits<std::int32_t>::min()}, {"n=1", 7}, {"line\nbreak", 1}};
+    SaveGame save("Alice", false);
+    save.textVariables = texts;
+    save.numberVariables = numbers;
+    save.write();
+
+    const std::string textLines = SaveGame::variableFileText(texts, "Files/saves/Alice/text.data");
+    const std::string numberLines = SaveGame::variableFileText(numbers, "Files/saves/Alice/number.data");
+    EXPECT_EQ(textLines, dir.readFile("Files/saves/Alice/text.data"));
+    EXPECT_EQ(numberLines, dir.readFile("Files/saves/Alice/number.data"));
+    EXPECT_EQ(textLines, "empty=\nkept=tab\tand = sign\nwide=\xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(numberLines, "count=3\nlow=-2147483648\n");
+
+    std::istringstream textStream(textLines);
+    std::istringstream numberStream(numberLines);
+    const SaveGame loaded("Alice", true);
+    EXPECT_EQ(SaveGame::readTextVariables(textStream), loaded.textVariables);
+    EXPECT_EQ(SaveGame::readNumberVariables(numberStream), loaded.numberVariables);
+    EXPECT_EQ(loaded.numberVariables,
+              (std::map<std::string, std::int32_t>{{"count", 3}, {"low", std::numeric_limits<std::int32_t>::min()}}));
+
+    // Lines a hostile file could hold read as a load reads them: the first "="
+    // splits, a repeated name keeps its first value, numbers clamp.
+    std::istringstream hostile("a=b=c\n\nno equals\na=again\r\n=empty name\n");
+    EXPECT_EQ(SaveGame::readTextVariables(hostile),
+              (std::map<std::string, std::string>{{"a", "b=c"}, {"", "empty name"}}));
+    std::istringstream large("n=99999999999999999999\nm= -12abc\nz=x\n");
+    EXPECT_EQ(SaveGame::readNumberVariables(large),
+              (std::map<std::string, std::int32_t>{{"n", 2147483647}, {"m", -12}, {"z", 0}}));
 }
 
 // Found by a review: a new save was listed although its first write failed, so
