@@ -9,6 +9,7 @@
 #include <memory>
 #include <fstream>
 #include <unistd.h>
+#include <time.h>
 
 namespace fs = std::filesystem;
 
@@ -128,3 +129,10 @@ private:
 
 const auto* const graphicsContext = ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
 }  // namespace
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}

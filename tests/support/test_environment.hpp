@@ -75,3 +75,8 @@ private:
     std::ostringstream buffer;   // before `previous`: the constructor redirects into it
     std::streambuf* previous;
 };
+
+// The processor time this thread has used, in seconds. Tests that check how a
+// reader's time grows with its input time it with this, so that other programs
+// keeping the machine busy do not count.
+double threadCpuSeconds();

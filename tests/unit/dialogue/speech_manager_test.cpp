@@ -1,12 +1,12 @@
 #include "dialogue/speech_manager.hpp"
 
 #include "save/save_list.hpp"
+#include "support/test_environment.hpp"
 #include "unit/dialogue/dialogue_test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -264,9 +264,9 @@ double secondsToSubstitute(const SpeechManager& manager, const std::string& text
 {
     double best = 1e9;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         const std::string result = manager.substituteVariables(text);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, threadCpuSeconds() - start);
         EXPECT_EQ(result.size(), text.size() / 3 * 2);
     }
     return best;

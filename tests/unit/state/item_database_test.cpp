@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -191,9 +190,9 @@ double secondsToReadItems(const std::string& text)
     for (int attempt = 0; attempt < 3; ++attempt) {
         ReadTables read;
         CapturedStream errors(std::cerr);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         read.readItemList(text);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, threadCpuSeconds() - start);
     }
     return best;
 }

@@ -9,7 +9,6 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <filesystem>
 #include <fstream>
@@ -504,9 +503,9 @@ double secondsToRead(const std::string& text)
     double best = 1e9;
     for (int attempt = 0; attempt < 3; ++attempt) {
         CapturedStream errors(std::cerr);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         roomFromText(text);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, threadCpuSeconds() - start);
     }
     return best;
 }
