@@ -35,7 +35,8 @@ constexpr std::uint32_t firstLetter = 32, lastLetter = 126;
 
 float SharpText::pixelScale(const sf::RenderTarget& target, const sf::Text& text, const sf::RenderStates& states)
 {
-    const float* m = textToPixels(target, text, states).getMatrix();
+    const sf::Transform toPixels = textToPixels(target, text, states);
+    const float* m = toPixels.getMatrix();
     const float sx = m[0], shearY = m[1], shearX = m[4], sy = m[5];
     if (sx <= 0.f || std::fabs(shearX) > sameScale * sx || std::fabs(shearY) > sameScale * sx ||
         std::fabs(sx - sy) > sameScale * sx)
