@@ -65,10 +65,13 @@ bool shapeAllows(int shape, float fx, float fy)
     }
 }
 
-// One origin coordinate of the view: the rule is tested low edge first, so a
-// room smaller than the view jumps to a negative origin once the focus passes half the view.
+// One origin coordinate of the view. A room smaller than the view along this
+// axis stands still, centred in it, wherever the player walks; a larger one
+// follows the focus and stops at its edges.
 float viewOrigin(float focus, int roomSize, float halfView, float view)
 {
+    if (static_cast<float>(roomSize) < view)
+        return (static_cast<float>(roomSize) - view) / 2.f;
     if (focus <= halfView)
         return 0.f;
     if (focus >= static_cast<float>(roomSize) - halfView)

@@ -5,6 +5,9 @@ from rig import wait_until
 
 # On the hallway floor right of its left doorway, the storeroom passage at cell (1, 5).
 IN_THE_HALLWAY = start_numbers(350, 580)
+# The storeroom's back wall as the centred view shows it (the room's 9 x 7 cells from (112, 76)),
+# above the row the player walks along and its emote.
+BACK_WALL = (112, 76, 576, 150)
 
 
 class Storeroom(PlayScenario):
@@ -21,9 +24,13 @@ class Storeroom(PlayScenario):
         self.assertLessEqual(int(numbers["current_player_x"]), 750)
         self.assertGreater(int(numbers["current_player_x"]), 240, "the crates at (1, 4) stop the player")
 
-        # Left along the row until the crates stop the player.
+        # Left along the row until the crates stop the player. The storeroom is smaller than the
+        # view, so it stands still, centred, while the player crosses it: its back wall, above
+        # where the player walks, looks the same from either end of the row.
+        arrived = self.shot("arrived")
         facing, moved = self.walk_until_blocked("Left", "to-crates")
         self.assertTrue(moved)
+        self.assertEqual(differing(arrived, facing, BACK_WALL), 0, "the storeroom stays where it is drawn")
         self.game.tap("z")
         box = self.wait_change(facing, "crates-box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
         self.assertGreater(differing(facing, box, SPEECH_BOX), region_pixels(SPEECH_BOX) // 3)
@@ -32,9 +39,8 @@ class Storeroom(PlayScenario):
             return differing(facing, current, SPEECH_BOX) == 0
         self.advance_dialogue_until(box_closed, label="crates")
 
-        # And back out through the doorway on the right. The storeroom is narrower than the view,
-        # whose jumps as the player crosses it change the screen as much as a new room would: the
-        # way back is seen as the hallway drawn as at the start, but for where the player stands.
+        # And back out through the doorway on the right: the way back is seen as the hallway
+        # drawn as at the start, but for where the player stands.
         def in_the_hallway():
             self.game.hold("Right", 0.4)
             return differing(hallway, self.shot("to-hallway")) < region_pixels(WHOLE) // 20

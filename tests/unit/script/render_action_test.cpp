@@ -24,7 +24,8 @@ void writePicture(const TempGameDir& dir, const std::string& file, unsigned widt
 
 std::string roomWithPicture(const std::string& layer)
 {
-    return gridText(8, 8, {{{3, 5}, 1}}, "0 0 0\n1 0 1\n2 i\nstatue.png\n" + layer + "\n");
+    // Larger than the view, so that a focus at the origin shows the room from its corner.
+    return gridText(16, 16, {{{3, 5}, 1}}, "0 0 0\n1 0 1\n2 i\nstatue.png\n" + layer + "\n");
 }
 
 sf::Color pixelAt(const sf::RenderTexture& target, unsigned x, unsigned y)

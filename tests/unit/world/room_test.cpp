@@ -138,8 +138,11 @@ TEST(RoomCamera, PlacesTheViewByTheFocus)
         const char* what;
     };
     const Case cases[] = {
-        {5, 10, 6.f, 2.f, 0.f, 0.f, "a narrow room with the focus at 6.0 shows its left edge"},
-        {5, 10, 6.5f, 4.75f, -2.5f, -4.375f, "a small room jumps to width - 12.5 (height - 9.375) once the focus passes half a view"},
+        {5, 10, 1.f, 1.f, -1.25f, -2.1875f, "a room smaller than the view stands centred in it"},
+        {5, 10, 6.5f, 4.75f, -1.25f, -2.1875f, "and does not move when the focus passes half a view"},
+        {5, 10, 9.f, 4.5f, -1.25f, -2.1875f, "nor at its far corner"},
+        {5, 30, 15.f, 4.5f, 8.75f, -2.1875f, "a wide, low room follows across and stays centred up and down"},
+        {20, 12, 11.5f, 16.f, -0.25f, 10.625f, "a tall room narrower than the view is centred across"},
         {20, 30, 15.f, 10.f, 8.75f, 5.3125f, "the focus in the middle of a large room"},
         {20, 30, 29.f, 19.f, 17.5f, 10.625f, "the focus near the far corner"},
         {20, 30, 3.f, 2.f, 0.f, 0.f, "the focus near the origin"},
@@ -318,7 +321,7 @@ TEST(RoomFormat, AnUnreadableRoomIsOneSolidCellThatStillRuns)
     room->prepareActions(nullptr);
     room->update(0.1f);
     room->focusX = 7.f;
-    EXPECT_FLOAT_EQ(room->cameraOrigin().x, -11.5f);
+    EXPECT_FLOAT_EQ(room->cameraOrigin().x, -5.75f);
 }
 
 TEST(RoomFolder, ReadsFormatAndPictureFromTheRoomFolder)
