@@ -210,6 +210,13 @@ class PlayScenario(unittest.TestCase):
         return written
 
     # --- dialogue ---------------------------------------------------------------
+    def reach_name_entry(self, label="cut-scene"):
+        """From the main menu of a game without saves: New Game, then the opening cut-scene played
+        on to its name prompt, cleared of any x or z the bursts that found it typed there."""
+        self.game.tap("Return")  # "New Game" is selected when there is no save
+        self.advance_dialogue_until(self.at_name_entry, label=label)
+        self.game.tap(*(["BackSpace"] * 6), pause=0.05)
+
     def at_name_entry(self, previous, current):
         """The prompt stands still while the answer line below it changes, even with no key held:
         the cursor blinks (choices being revealed change that line too, but not by themselves)."""

@@ -34,10 +34,7 @@ def first_line_letters(path, region=BELOW_PORTRAIT, bright=110):
 class Letters(PlayScenario):
     def test_the_greeting_tells_the_capital_i_from_the_small_l(self):
         self.launch()
-        self.game.tap("Return")  # "New Game" is selected when there is no save
-        self.advance_dialogue_until(self.at_name_entry, label="cut-scene")
-        # The bursts that found the entry may have typed an x or a z into it.
-        self.game.tap(*(["BackSpace"] * 6), pause=0.05)
+        self.reach_name_entry()
         self.game.type_text(NAME)
         prompt = self.shot("name-typed")
         self.game.tap("Return")

@@ -18,10 +18,7 @@ class NewGame(PlayScenario):
 
     def test_the_cut_scene_asks_a_name_creates_the_save_at_once_and_opens_the_classroom(self):
         self.launch()
-        self.game.tap("Return")  # "New Game" is selected when there is no save
-        self.advance_dialogue_until(self.at_name_entry, label="cut-scene")
-        # The bursts that found the entry may have typed an x or a z into it.
-        self.clear_answer(6)
+        self.reach_name_entry()
 
         self.game.type_text(REFUSED_NAME)
         typed = self.shot("refused-typed")

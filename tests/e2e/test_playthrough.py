@@ -322,10 +322,7 @@ class Playthrough(PlayerMoves):
     # --- the story ------------------------------------------------------------------
     def start_new_game(self):
         self.launch()
-        self.game.tap("Return")  # "New Game" is selected when there is no save
-
-        self.advance_dialogue_until(self.at_name_entry, label="welcome")
-        self.game.tap(*(["BackSpace"] * 6), pause=0.05)
+        self.reach_name_entry(label="welcome")
         self.game.type_text(NAME)
         self.game.tap("Return")
         wait_until(lambda: self.folder.save_names() == [NAME], timeout=20, what="the new save")

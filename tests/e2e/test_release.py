@@ -94,9 +94,7 @@ class Release(PlayScenario):
             or self.folder.path("screenshots")
 
         self.launch()                     # the main menu is drawn
-        self.game.tap("Return")           # "New Game" is selected when there is no save
-        self.advance_dialogue_until(self.at_name_entry, label="cut-scene")
-        self.game.tap(*(["BackSpace"] * 6), pause=0.05)
+        self.reach_name_entry()
         self.game.type_text(NAME)
         self.game.tap("Return")
 
