@@ -461,8 +461,10 @@ int probe(const std::string& what)
         // Without saves: the same game folder but for an empty saves folder.
         if (what == "menu_without_saves")
             fs::current_path("without-saves");
-        // As the program's main() does: the sound board first (silent when no
-        // output opens, as on this machine unless a sound driver is named).
+        // As the program's main() does: the menu's picture decoded on a thread
+        // of its own, then the sound board (silent when no output opens, as on
+        // this machine unless a sound driver is named).
+        MenuScene::prepareBackground();
         SoundBoard::start();
         startUp();
         Game game;
