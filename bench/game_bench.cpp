@@ -2,8 +2,9 @@
 // least work that gives the same output on this machine, measured in the same
 // run, so the ratios hold on any machine:
 //   frames   - the walking scene in the largest shipped room and in generated
-//              stress rooms, against the room picture drawn as one opaque sprite
-//              (no blending, no clear) plus the player's sprites;
+//              stress rooms, against the same pixels drawn the cheapest way: the
+//              room picture as one opaque sprite (no blending, no clear), the
+//              render pictures in view one batch each, the player's sprites;
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
 //              integers plus decoding its PNG;
