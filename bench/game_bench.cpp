@@ -2,8 +2,9 @@
 // least work that gives the same output on this machine, measured in the same
 // run, so the ratios hold on any machine:
 //   frames   - the walking scene in the largest shipped room and in generated
-//              stress rooms, against the room picture drawn as one opaque sprite
-//              (no blending, no clear) plus the player's sprites;
+//              stress rooms, against the same pixels drawn the cheapest way: the
+//              room picture as one opaque sprite (no blending, no clear), the
+//              render pictures in view one batch each, the player's sprites;
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
 //              integers plus decoding its PNG;
@@ -22,6 +23,7 @@
 //   game_bench [--work=DIR] [--summary=FILE] [--quick] [Google Benchmark flags]
 // --work is where the bench lays out its game folder (default: ./bench-work beside
 // the current directory); --summary writes "key<TAB>value" lines for the report.
+#include "picture_floor.hpp"
 #include "stress_room.hpp"
 
 #include "audio/sound_board.hpp"
@@ -224,8 +226,10 @@ using Seconds = std::chrono::duration<double>;
 // compares two runs a few milliseconds apart, so a burst of other work on a
 // shared machine spoils only the turns it falls in, and the median leaves
 // those out (a ratio of the two totals would carry the whole burst).
+// `prepareFloor`, when given, runs before each of the floor's turns, outside its time.
 template <class Figure, class Floor>
-void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork)
+void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork,
+            const std::function<void()>& prepareFloor = {})
 {
     double floorTotal = 0.0;
     long turn = 0;
@@ -239,10 +243,14 @@ void paired(benchmark::State& state, Figure&& figure, Floor&& floorWork)
         double figureTime = 0.0;
         double floorTime = 0.0;
         if (turn++ % 2 == 0) {
+            if (prepareFloor)
+                prepareFloor();
             floorTime = timed(floorWork);
             figureTime = timed(figure);
         } else {
             figureTime = timed(figure);
+            if (prepareFloor)
+                prepareFloor();
             floorTime = timed(floorWork);
         }
         floorTotal += floorTime;
@@ -268,9 +276,28 @@ void emptyFrame(benchmark::State& state)
     }
 }
 
-// The walking frame against its floor: the room picture as it stands in this
-// frame, drawn as one opaque sprite (no blending, nothing cleared), and the
-// player's sprites on it.
+// The window's pixels as drawn so far (before display() hands them over).
+sf::Image windowPixels()
+{
+    sf::Texture copy;
+    copy.create(window().getSize().x, window().getSize().y);
+    copy.update(window());
+    return copy.copyToImage();
+}
+
+bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    const sf::Vector2u size = a.getSize();
+    return size == b.getSize() &&
+           std::equal(a.getPixelsPtr(), a.getPixelsPtr() + std::size_t(size.x) * size.y * 4, b.getPixelsPtr());
+}
+
+// The walking frame against its floor: the same pixels drawn the cheapest way.
+// The room picture as it stands in this frame, drawn as one opaque sprite (no
+// blending, nothing cleared); the render pictures that show, one batch per
+// picture (their corners built before the floor's turn, outside its time),
+// behind and in front of the player as the game draws them; the player's sprites.
+// Before timing, one frame is drawn both ways and their pixels compared.
 void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vector2f start,
                      const std::function<void()>& soundUpdate)
 {
@@ -287,6 +314,35 @@ void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vec
         scene.update(frameDt);
         drawFrame(scene);
     }
+    PictureFloor pictures(room);
+    const auto prepareFloor = [&] { pictures.prepare(window(), scene.transform); };
+    const auto drawFloor = [&] {
+        sf::RenderWindow& target = window();
+        sf::RenderStates opaque(scene.transform);
+        opaque.blendMode = sf::BlendNone;
+        target.draw(room.pictureSprite, opaque);
+        pictures.draw(target, true);
+        target.draw(player, sf::RenderStates(scene.transform));
+        pictures.draw(target, false);
+    };
+    {
+        keys.step();
+        scene.update(frameDt);
+        sf::RenderWindow& target = window();
+        if (!scene.coversWindow(target))
+            target.clear(sf::Color::Black);
+        target.draw(scene, sf::RenderStates(scene.transform));
+        const sf::Image game = windowPixels();
+        target.display();
+        // Whatever display() leaves behind must not stand in for what the floor draws.
+        target.clear(sf::Color::Magenta);
+        prepareFloor();
+        drawFloor();
+        const sf::Image floor = windowPixels();
+        target.display();
+        state.counters["floor_same_pixels"] = samePixels(game, floor) ? 1.0 : 0.0;
+        state.counters["floor_pictures"] = static_cast<double>(pictures.pictureCount());
+    }
     paired(
         state,
         [&] {
@@ -297,13 +353,10 @@ void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vec
             drawFrame(scene);
         },
         [&] {
-            sf::RenderWindow& target = window();
-            sf::RenderStates opaque(scene.transform);
-            opaque.blendMode = sf::BlendNone;
-            target.draw(room.pictureSprite, opaque);
-            target.draw(player, sf::RenderStates(scene.transform));
-            target.display();
-        });
+            drawFloor();
+            window().display();
+        },
+        prepareFloor);
 }
 
 // The same walking frame with sound on: the room's music streaming and the
@@ -461,8 +514,10 @@ int probe(const std::string& what)
         // Without saves: the same game folder but for an empty saves folder.
         if (what == "menu_without_saves")
             fs::current_path("without-saves");
-        // As the program's main() does: the sound board first (silent when no
-        // output opens, as on this machine unless a sound driver is named).
+        // As the program's main() does: the menu's picture decoded on a thread
+        // of its own, then the sound board (silent when no output opens, as on
+        // this machine unless a sound driver is named).
+        MenuScene::prepareBackground();
         SoundBoard::start();
         startUp();
         Game game;
@@ -637,6 +692,8 @@ public:
         double cpuMs = 0.0;
         double floorCpuMs = 0.0;
         double cpuRatio = 0.0;
+        double floorSamePixels = -1.0;   // frames: 1 when the floor drew the game's pixels, 0 when not
+        double floorPictures = 0.0;      // frames: render pictures in the floor's frame
     };
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -655,6 +712,9 @@ public:
             figure.cpuMs = counter("cpu_ms");
             figure.floorCpuMs = counter("floor_cpu_ms");
             figure.cpuRatio = counter("cpu_ratio");
+            if (run.counters.count("floor_same_pixels"))
+                figure.floorSamePixels = counter("floor_same_pixels");
+            figure.floorPictures = counter("floor_pictures");
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
@@ -717,6 +777,12 @@ void printRatio(Summary& summary, const std::string& key, const std::string& lab
               << " ms  " << std::setw(7) << fixed(figure.ratio, 2) << "x";
     if (goal > 0.0)
         std::cout << "   goal <= " << fixed(goal, 2) << "x  " << (figure.ratio <= goal ? "met" : "NOT MET");
+    if (figure.floorSamePixels >= 0.0) {
+        std::cout << "   floor: " << fixed(figure.floorPictures, 0) << " pictures, "
+                  << (figure.floorSamePixels > 0.5 ? "same pixels" : "PIXELS DIFFER");
+        summary.add(key + ".floor_same_pixels", figure.floorSamePixels);
+        summary.add(key + ".floor_pictures", figure.floorPictures);
+    }
     std::cout << "\n";
     summary.add(key + ".ms", figure.ms);
     summary.add(key + ".floor_ms", figure.floorMs);
@@ -1031,7 +1097,7 @@ void report(const CollectingReporter& runs, Summary& summary)
     summary.add("frame.empty.ms", empty);
     std::cout << std::left << std::setw(42) << "empty frame (clear, display)" << std::right << std::setw(10)
               << fixed(empty, 3) << " ms\n";
-    const std::string frameFloor = "opaque picture + player";
+    const std::string frameFloor = "same pixels, cheapest way";
     printRatio(summary, "frame.shipped", std::string("walking frame, ") + shippedRoom,
                runs.figure("frame/walking/shipped"), frameFloor, 1.1);
     for (const StressRoom& room : stressRooms)

@@ -51,10 +51,18 @@ def ratio_row(values, key, label, floor_label):
     verdict = ""
     if goal:
         verdict = f"≤ {float(goal):.2f}x: " + ("met" if ratio <= float(goal) else "**not met**")
+    same = values.get(key + ".floor_same_pixels")
+    if same is not None:
+        pictures = number(values, key + ".floor_pictures")
+        floor_label += (f" ({pictures:.0f} pictures; " +
+                        ("same pixels as the game's frame)" if float(same) > 0.5 else "**pixels differ from the game's frame**)"))
     return f"| {label} | {ms:.3f} ms | {floor_label} | {floor:.3f} ms | {ratio:.2f}x | {verdict} |"
 
 
 STRESS = ((256, "stress_256"), (1024, "stress_1024"), (4096, "stress_4096"))
+
+
+FRAME_FLOOR = "room picture as one opaque sprite, the pictures in view one batch each, player"
 
 
 def bench_section(values):
@@ -76,11 +84,11 @@ def bench_section(values):
         "|---|---|---|---|---|---|",
         f"| empty frame (clear, display), for scale | {number(values, 'frame.empty.ms'):.3f} ms | | | | |",
         ratio_row(values, "frame.shipped", "walking frame, quorvin_courtyard (18 x 12, largest shipped)",
-                  "room picture as one opaque sprite + player"),
+                  FRAME_FLOOR),
     ]
     for size, key in STRESS:
         lines.append(ratio_row(values, f"frame.{key}", f"walking frame, stress room {size} x {size}",
-                               "room picture as one opaque sprite + player"))
+                               FRAME_FLOOR))
     lines.append(ratio_row(values, "enter.shipped", "entering quorvin_courtyard (whole walking scene built)",
                            "integer scan + PNG decode"))
     for size, key in STRESS:
@@ -101,10 +109,10 @@ def bench_section(values):
                   "render, read back, libpng fastest, flushes"),
         ratio_row(values, "frame_sound.shipped",
                   "walking frame with sound on (music + footsteps), quorvin_courtyard",
-                  "room picture as one opaque sprite + player"),
+                  FRAME_FLOOR),
         ratio_row(values, "frame_sound.stress_1024",
                   "walking frame with sound on (music + footsteps), stress room 1024 x 1024",
-                  "room picture as one opaque sprite + player"),
+                  FRAME_FLOOR),
         "",
         "Memory: the resident size each room adds (measured before entering it and after 300 walking frames "
         "in it, the heap's free memory handed back both times), and the growth of resident size and of the "

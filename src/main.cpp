@@ -6,6 +6,9 @@
 
 int main(int, char**)
 {
+    // The menu's picture is decoded beside the sound device's probe, the fonts
+    // and tables, and the opening of the window.
+    MenuScene::prepareBackground();
     SoundBoard::start();
     startUp();
     {

@@ -104,11 +104,22 @@ bool AssetFiles::isReadableFile(const std::string& path, std::uint64_t maxBytes)
 
 bool AssetFiles::readWhole(const std::string& path, std::uint64_t maxBytes, std::string& into)
 {
+    return readChecked(path, maxBytes, into, true);
+}
+
+bool AssetFiles::readQuietly(const std::string& path, std::uint64_t maxBytes, std::string& into)
+{
+    return readChecked(path, maxBytes, into, false);
+}
+
+bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report)
+{
     into.clear();
     const std::string file = resolve(path);
     const Check before = check(file, maxBytes);
     if (before != Check::Readable) {
-        reportRefusal(file, before, maxBytes);
+        if (report)
+            reportRefusal(file, before, maxBytes);
         return false;
     }
     // Opened without waiting, and checked again on what was opened: a file
@@ -121,7 +132,8 @@ bool AssetFiles::readWhole(const std::string& path, std::uint64_t maxBytes, std:
         return false;
     const Check now = checkInfo(info, maxBytes);
     if (now != Check::Readable) {
-        reportRefusal(file, now, maxBytes);
+        if (report)
+            reportRefusal(file, now, maxBytes);
         return false;
     }
     into.reserve(static_cast<std::size_t>(info.st_size));
@@ -131,7 +143,8 @@ bool AssetFiles::readWhole(const std::string& path, std::uint64_t maxBytes, std:
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            DataErrors::report(file, 0, "cannot be read; treated as missing");
+            if (report)
+                DataErrors::report(file, 0, "cannot be read; treated as missing");
             into.clear();
             return false;
         }
@@ -139,7 +152,8 @@ bool AssetFiles::readWhole(const std::string& path, std::uint64_t maxBytes, std:
             return true;
         // A file that grows while it is read is held to the same limit.
         if (into.size() + static_cast<std::size_t>(got) > maxBytes) {
-            reportRefusal(file, Check::TooLarge, maxBytes);
+            if (report)
+                reportRefusal(file, Check::TooLarge, maxBytes);
             into.clear();
             return false;
         }

@@ -43,6 +43,9 @@ public:
     // without waiting (a FIFO swapped in after the check cannot block) and
     // checked again once open; it is never read beyond maxBytes.
     static bool readWhole(const std::string& path, std::uint64_t maxBytes, std::string& into);
+    // The same, reporting nothing: for a thread reading ahead, whose caller
+    // loads the file the usual way (and so reports) when this fails.
+    static bool readQuietly(const std::string& path, std::uint64_t maxBytes, std::string& into);
 
     // Opens an asset for reading, from memory after readWhole (binary: the line
     // readers drop a CR before LF themselves). False when it is missing
@@ -58,6 +61,9 @@ public:
     static bool loadImage(sf::Image& image, const std::string& path);
     // Loads a font after checking its file; on failure the font is left empty.
     static bool loadFont(sf::Font& font, const std::string& path);
+
+private:
+    static bool readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report);
 };
 
 // Reads one line that ends at LF or CR LF; a trailing CR never stays in the line.

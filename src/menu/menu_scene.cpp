@@ -2,13 +2,31 @@
 
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
+#include "core/picture_in_advance.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <memory>
+
+namespace {
+const char* const backgroundPath = "Files/global/mech_board.png";
+std::unique_ptr<PictureInAdvance> preparedBackground;
+}
+
+void MenuScene::prepareBackground()
+{
+    if (!preparedBackground)
+        preparedBackground = std::make_unique<PictureInAdvance>(backgroundPath);
+}
 
 MenuScene::MenuScene() : buttons(this)
 {
     SoundBoard::playMusic("title");
-    AssetFiles::loadTexture(backgroundTexture, "Files/global/mech_board.png");
+    if (preparedBackground) {
+        preparedBackground->loadInto(backgroundTexture);
+        preparedBackground.reset();
+    } else {
+        AssetFiles::loadTexture(backgroundTexture, backgroundPath);
+    }
     backgroundSprite.setTexture(backgroundTexture, true);
     const sf::Vector2u size = backgroundTexture.getSize();
     if (size.x > 0 && size.y > 0)

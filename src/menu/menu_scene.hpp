@@ -9,6 +9,10 @@
 class MenuScene final : public VideoLikeScene {
 public:
     MenuScene();
+    // Starts decoding the board picture on a thread of its own, for the first
+    // menu to take: main() calls it first, so the picture is decoded while the
+    // window opens. Later menus load the picture as usual.
+    static void prepareBackground();
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void update(float) override {}

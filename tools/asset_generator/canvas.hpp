@@ -56,6 +56,11 @@ public:
     sf::Image toImage(int scale = 1) const;
     // Writes the picture as PNG, creating the folders on the way. False on failure.
     bool save(const std::string& path, int scale = 1) const;
+    // The same as a palette PNG (libpng, 1 to 8 bits an entry, see-through entries
+    // kept), for a picture of at most 256 colours: it reads back to the same
+    // RGBA pixels and decodes with a fraction of the memory an RGBA one needs.
+    // A picture of more colours is written as save() writes it.
+    bool savePalette(const std::string& path, int scale = 1) const;
 
 private:
     int width_;

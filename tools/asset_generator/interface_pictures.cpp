@@ -167,7 +167,8 @@ bool drawMechBoard(const std::string& files)
     drawRivet(canvas, plateX + plateW - 4, 7);
     canvas.text(plateX + 6, 6, title, Colour::BrassDark);
     canvas.text(plateX + 5, 5, title, Colour::Ink);
-    return canvas.save(files + "global/mech_board.png", 4);
+    // Twelve colours: a palette file, which the menu at start-up decodes fastest.
+    return canvas.savePalette(files + "global/mech_board.png", 4);
 }
 
 bool drawSmallBoard(const std::string& files)
