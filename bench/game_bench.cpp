@@ -10,8 +10,9 @@
 //              integers plus decoding its PNG;
 //   loading  - the 1024 x 1024 stress room's format.txt against the integer scan;
 //   start-up - the game's start-up to the first main-menu frame (five saves
-//              listed) against a bare program opening the same window and drawing
-//              one frame, each a process of its own, wall and CPU time;
+//              listed, and none) against a bare program opening the same window
+//              and drawing the same frame from raw pixels as one sprite, each a
+//              process of its own, wall and CPU time;
 //   saving   - SaveGame::write() against rendering the thumbnail, reading it back,
 //              encoding it with libpng at its fastest level and the flushes the
 //              crash-safe writing needs;
@@ -490,11 +491,25 @@ ChildTimes runChild(const std::string& probe)
     return {std::chrono::duration<double>(end - begin).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
+// The first menu frame's pixels as the game draws them, kept raw (800 x 600 RGBA)
+// in the work folder for the floor, which shows them without decoding anything.
+std::string firstFrameName(const std::string& probe)
+{
+    return "first-frame-" + probe + ".rgba";
+}
+
 void startUpToMenu(benchmark::State& state, const std::string& probe)
 {
+    // Once, untimed: the game's own first frame, kept for the floor to show.
+    const fs::path kept = workDir / firstFrameName(probe);
+    std::error_code ignored;
+    fs::remove(kept, ignored);
+    runChild("capture:" + probe);
+    if (fs::file_size(kept, ignored) != 800u * 600u * 4u)
+        state.SkipWithError("the first menu frame could not be kept");
     double gameCpu = 0.0;
     double bareCpu = 0.0;
-    paired(state, [&] { gameCpu += runChild(probe).cpu; }, [&] { bareCpu += runChild("bare").cpu; });
+    paired(state, [&] { gameCpu += runChild(probe).cpu; }, [&] { bareCpu += runChild("bare:" + probe).cpu; });
     if (state.iterations() > 0 && bareCpu > 0.0) {
         state.counters["cpu_ms"] = gameCpu / static_cast<double>(state.iterations()) * 1000.0;
         state.counters["floor_cpu_ms"] = bareCpu / static_cast<double>(state.iterations()) * 1000.0;
@@ -504,15 +519,30 @@ void startUpToMenu(benchmark::State& state, const std::string& probe)
 
 int probe(const std::string& what)
 {
-    if (what == "bare") {
+    if (what.rfind("bare:", 0) == 0) {
+        // The floor of start-up: the same window showing the same first frame the
+        // cheapest way, its pixels read raw (nothing to decode) onto one texture
+        // and drawn as one opaque sprite. Drawing anything at all makes the
+        // software renderer build its first pipeline, as the menu's frame does.
+        std::vector<sf::Uint8> pixels(800u * 600u * 4u);
+        std::ifstream(firstFrameName(what.substr(5)), std::ios::binary)
+            .read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
         sf::RenderWindow bare(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2");
-        bare.clear(sf::Color::Black);
+        sf::Texture frame;
+        if (!frame.create(800, 600))
+            std::_Exit(4);
+        frame.update(pixels.data());
+        bare.draw(sf::Sprite(frame), sf::RenderStates(sf::BlendNone));
         bare.display();
         std::_Exit(0);
     }
-    if (what == "menu" || what == "menu_without_saves") {
+    const bool capture = what.rfind("capture:", 0) == 0;
+    const std::string menu = capture ? what.substr(8) : what;
+    if (menu == "menu" || menu == "menu_without_saves") {
+        // Probes start in the work folder.
+        const fs::path keep = fs::absolute(firstFrameName(menu));
         // Without saves: the same game folder but for an empty saves folder.
-        if (what == "menu_without_saves")
+        if (menu == "menu_without_saves")
             fs::current_path("without-saves");
         // As the program's main() does: the menu's picture decoded on a thread
         // of its own, then the sound board (silent when no output opens, as on
@@ -521,9 +551,29 @@ int probe(const std::string& what)
         SoundBoard::start();
         startUp();
         Game game;
-        game.start(new MenuScene);
+        MenuScene* const shownMenu = new MenuScene;
+        game.start(shownMenu);
         game.frame({}, 0.f);
-        std::_Exit(saveNames.size() == (what == "menu" ? 5u : 0u) ? 0 : 3);
+        if (capture) {
+            // What that frame showed (the menu, the only scene), drawn again off
+            // screen as the game drew it and kept raw.
+            sf::RenderTexture shown;
+            if (!shown.create(800, 600))
+                std::_Exit(4);
+            shown.clear(sf::Color::Black);
+            shown.draw(*shownMenu, sf::RenderStates(shownMenu->transform));
+            shown.display();
+            const sf::Image image = shown.getTexture().copyToImage();
+            const sf::Uint8* const first = image.getPixelsPtr();
+            long black = 0;
+            for (long i = 0; i < 800 * 600 * 4; i += 4)
+                black += first[i] == 0 && first[i + 1] == 0 && first[i + 2] == 0;
+            if (black > 800 * 600 / 2)
+                std::_Exit(5);   // mostly black: no menu was drawn
+            std::ofstream(keep, std::ios::binary)
+                .write(reinterpret_cast<const char*>(image.getPixelsPtr()), 800 * 600 * 4);
+        }
+        std::_Exit(saveNames.size() == (menu == "menu" ? 5u : 0u) ? 0 : 3);
     }
     if (what.rfind("room:", 0) == 0) {
         // The resident size one room adds, in a process of its own: the graphics
@@ -1117,13 +1167,13 @@ void report(const CollectingReporter& runs, Summary& summary)
           {"start/menu_without_saves", "start.menu_no_saves", "no saves"}}) {
         const CollectingReporter::Figure start = runs.figure(name);
         printRatio(summary, key, std::string("start-up to the menu, ") + what + " (wall)", start,
-                   "bare window, one frame", 1.15);
+                   "bare window, same frame", 1.15);
         CollectingReporter::Figure cpu;
         cpu.ms = start.cpuMs;
         cpu.floorMs = start.floorCpuMs;
         cpu.ratio = start.cpuRatio;
         printRatio(summary, std::string(key) + "_cpu", std::string("start-up to the menu, ") + what + " (CPU)", cpu,
-                   "bare window, one frame", 1.3);
+                   "bare window, same frame", 1.3);
     }
     printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "render, libpng, flushes", 1.5);
     printRatio(summary, "frame_sound.shipped", std::string("walking frame with sound, ") + shippedRoom,

@@ -98,13 +98,13 @@ def bench_section(values):
                            "from_chars scan of its integers"))
     lines += [
         ratio_row(values, "start.menu_no_saves", "start-up to the first main-menu frame, no saves: wall",
-                  "bare SFML program: same window, one frame"),
+                  "bare SFML program: same window, the same frame from raw pixels"),
         ratio_row(values, "start.menu_no_saves_cpu", "start-up to the first main-menu frame, no saves: CPU",
-                  "bare SFML program: same window, one frame"),
+                  "bare SFML program: same window, the same frame from raw pixels"),
         ratio_row(values, "start.menu", "start-up to the first main-menu frame, five saves: wall",
-                  "bare SFML program: same window, one frame"),
+                  "bare SFML program: same window, the same frame from raw pixels"),
         ratio_row(values, "start.menu_cpu", "start-up to the first main-menu frame, five saves: CPU",
-                  "bare SFML program: same window, one frame"),
+                  "bare SFML program: same window, the same frame from raw pixels"),
         ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files)",
                   "render, read back, libpng fastest, flushes"),
         ratio_row(values, "frame_sound.shipped",
