@@ -4,11 +4,13 @@ Every scenario starts the real game on a private copy of the built game folder,
 with key auto-repeat off so that a held key is one press and a steady hold.
 Waits poll the screen or the save files; nothing assumes how fast the game runs.
 Screenshots go to $QP_E2E_SHOTS/<test id>/ when that variable is set (kept for
-looking at), else into the temporary game folder.
+looking at), else into the temporary game folder; a failed scenario's last ones are
+kept in e2e-failures/<test id>/ beside the game folder.
 """
 import os
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 
@@ -77,7 +79,27 @@ class PlayScenario(unittest.TestCase):
     def tearDown(self):
         if self.game:
             self.game.close()
+        self.keep_last_shots_of_a_failure()
         self.folder.remove()
+
+    def keep_last_shots_of_a_failure(self, count=16):
+        """A failed scenario's last screenshots are kept beside the game folder (e2e-failures/),
+        so that what the game showed can be looked at after the run."""
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        if result is None or not any(test is self for test, _ in result.failures + result.errors):
+            return
+        try:
+            shots = sorted((name for name in os.listdir(self.shots_dir) if name.endswith(".png")),
+                           key=lambda name: (len(name.split("-", 1)[0]), name))   # 999 before 1000
+        except OSError:
+            return
+        kept = os.path.join(os.path.dirname(os.path.abspath(GAME)), "e2e-failures", self.id())
+        shutil.rmtree(kept, ignore_errors=True)
+        os.makedirs(kept, exist_ok=True)
+        for name in shots[-count:]:
+            shutil.copy(os.path.join(self.shots_dir, name), kept)
+        print("\n%s: its last %d screenshots are kept in %s" % (self.id(), min(count, len(shots)), kept),
+              file=sys.stderr)
 
     # --- starting -----------------------------------------------------------
     def add_save(self, name, room="quorvin_classroom", numbers=None, texts=None, thumbnail=None, **kwargs):

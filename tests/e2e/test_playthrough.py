@@ -23,6 +23,7 @@ JACKDAW = "Pip"
 ANSWERS = ("   = true\n", "   = false\n", "   -> ")
 WALK_SPEED = 3.0        # cells per second
 PENDULUM = (300, 100, 200, 220)  # where the tower's pendulum case is drawn, seen from below it
+PROMPT_ROW = (20, 430, 760, 50)  # the first row of the dialogue box: a question's prompt
 CHOICE_ROW = (20, 484, 760, 28)  # the answers of a question in the dialogue box
 ANSWER_INDENT = 34               # answers begin one blank right of where a line of text begins
 LEFT_OF_PLAYER = (10, 10, 280, 400)  # the room's picture, clear of the player and its emotes
@@ -38,6 +39,14 @@ def asks_question(path):
     where a line of text would begin at the box's margin."""
     answers, _, first = choice_row(path)
     return answers >= 2 and first >= ANSWER_INDENT
+
+
+def same_question(path_a, path_b):
+    """True when both screens show the same question: its prompt and where its answers stand
+    (which one is lit may differ)."""
+    answers_a, _, first_a = choice_row(path_a)
+    answers_b, _, first_b = choice_row(path_b)
+    return answers_a == answers_b and first_a == first_b and differing(path_a, path_b, PROMPT_ROW) == 0
 
 
 def choice_row(path):
@@ -246,6 +255,7 @@ class PlayerMoves(PlayScenario):
             return differing(facing, current, SPEECH_BOX) == 0
 
         previous = self.shot(label)
+        answered = None   # the question answered last: (its screen, the answer)
         deadline = time.monotonic() + 240
         while True:
             if time.monotonic() > deadline:
@@ -270,10 +280,21 @@ class PlayerMoves(PlayScenario):
                     # Still changing, or a page whose Z was lost to a busy moment: press on.
                     previous = later
                     continue
+                if answered is not None and same_question(answered[0], later):
+                    # The question just answered is still there. On a busy machine the game may not
+                    # have drawn a frame since the answer; given time, it moves on. If it does not,
+                    # the answer's Z was lost (pressed and let go between two frames): answer again.
+                    try:
+                        previous = self.wait_change(later, label + "-after-answer", region=SPEECH_BOX, timeout=10)
+                    except AssertionError:
+                        self.choose(answered[1])
+                        previous = self.shot(label + "-chosen-again")
+                    continue
                 self.assertTrue(pending, "the dialogue %s asks a question the test did not expect" % label)
                 kind, index = pending.pop(0)
                 self.assertEqual(kind, "choose", "the dialogue %s waits for a choice" % label)
                 self.choose(index)
+                answered = (later, index)
                 current = self.shot(label + "-chosen")
             previous = current
 
