@@ -250,6 +250,26 @@ class PlayScenario(unittest.TestCase):
         except AssertionError:
             return False
 
+    def settled(self, current, label, window=0.4, longest=3.0):
+        """The screen once the game has caught up with the keys just let go: shots `window` apart
+        until two agree, or `longest` has passed. On a busy machine a frame can come late: the Z
+        just let go may still close the dialogue after a screenshot showed its last page, and a Z
+        pressed again then would be a new press in the room, which opens the dialogue once more.
+        X stays held meanwhile for faster letters: one press, begun before any prompt could
+        appear, so it types nothing into one."""
+        deadline = time.monotonic() + longest
+        self.game.key_down("x")
+        try:
+            while time.monotonic() < deadline:
+                time.sleep(window)
+                later = self.shot(label + "-settled")
+                if differing(current, later) == 0:
+                    return later
+                current = later
+            return current
+        finally:
+            self.game.key_up("x")
+
     def advance_dialogue_until(self, done, choose_key="d", label="dialogue", burst=0.3, timeout=120):
         """Plays a dialogue on until done(previous screenshot, current screenshot) is true.
 
@@ -263,7 +283,7 @@ class PlayScenario(unittest.TestCase):
             if time.monotonic() > deadline:
                 raise AssertionError("the dialogue did not reach its goal (%s)" % label)
             self.game.hold_keys(["x", "z"], burst)
-            current = self.shot(label)
+            current = self.settled(self.shot(label), label)
             if done(previous, current):
                 return current
             if differing(previous, current) == 0:

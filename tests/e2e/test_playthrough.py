@@ -265,7 +265,7 @@ class PlayerMoves(PlayScenario):
                 previous = self.shot(label + "-typed")
                 continue
             self.game.hold_keys(["x", "z"], 0.3)
-            current = self.shot(label)
+            current = self.settled(self.shot(label), label)
             if closed(current):
                 time.sleep(0.3)
                 if closed(self.shot(label + "-closed")):
