@@ -96,7 +96,11 @@ TEST_F(GameLoop, FirstSceneEntersWithoutResize)
 TEST_F(GameLoop, EventsOfOnePassGoToTheSceneOnTopAtItsStart)
 {
     RecordingScene* a = make("a");
-    a->onKey = [this](RecordingScene& self) { self.nextScene = make("b"); };
+    // One request for both keys, as a scene asks for one next scene at a time.
+    a->onKey = [this](RecordingScene& self) {
+        if (!self.nextScene)
+            self.nextScene = make("b");
+    };
     game.start(a);
     game.frame({keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::X)}, 0.01f);
     EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::Z)));
