@@ -62,6 +62,11 @@ std::unique_ptr<PreviewRoom> PreviewRoom::build(const PreviewOptions& options, s
     room.focusX = 0.f;
     room.focusY = 0.f;
     room.forEachAction([](Action& action) { action.reposition(); });
+    // The actions stand where the room's camera puts them (a room smaller than
+    // the window is centred in it); the picture joins them there, and the
+    // drawing moves both back to the room's top-left corner.
+    const sf::Vector2f camera = room.cameraOrigin();
+    room.pictureSprite.setPosition(-camera.x * static_cast<float>(cellUnits), -camera.y * static_cast<float>(cellUnits));
     return preview;
 }
 
@@ -79,8 +84,11 @@ bool drawRoomPicture(const PreviewRoom& preview, const PreviewOptions& options, 
         return false;
     }
     canvas.clear(sf::Color::Black);
-    room.drawBack(canvas, sf::RenderStates::Default);
-    room.drawFront(canvas, sf::RenderStates::Default);
+    const sf::Vector2f camera = room.cameraOrigin();
+    sf::RenderStates fromCorner;
+    fromCorner.transform.translate(camera.x * static_cast<float>(cellUnits), camera.y * static_cast<float>(cellUnits));
+    room.drawBack(canvas, fromCorner);
+    room.drawFront(canvas, fromCorner);
     if (options.overlay)
         paintOverlay(canvas, room);
     canvas.display();
