@@ -106,6 +106,18 @@ std::vector<sf::Uint8> pixelsOf(const sf::Image& image)
     const sf::Vector2u size = image.getSize();
     return std::vector<sf::Uint8>(image.getPixelsPtr(), image.getPixelsPtr() + std::size_t(size.x) * size.y * 4);
 }
+
+// The reader takes the file and gives the graphics library's size and pixels.
+void expectTheGraphicsLibrarysPixels(const std::string& bytes)
+{
+    sf::Image expected;
+    ASSERT_TRUE(expected.loadFromMemory(bytes.data(), bytes.size()));
+    sf::Vector2u size;
+    std::vector<sf::Uint8> pixels;
+    ASSERT_TRUE(PngReader::readRgba(bytes, size, pixels));
+    EXPECT_EQ(size, expected.getSize());
+    EXPECT_TRUE(pixels == pixelsOf(expected));
+}
 }
 
 TEST(PngReader, ThePlainKindsReadToTheGraphicsLibrarysPixels)
@@ -124,13 +136,7 @@ TEST(PngReader, ThePlainKindsReadToTheGraphicsLibrarysPixels)
         SCOPED_TRACE(kind.name);
         const std::string bytes = writePng(kind);
         ASSERT_FALSE(bytes.empty());
-        sf::Image expected;
-        ASSERT_TRUE(expected.loadFromMemory(bytes.data(), bytes.size()));
-        sf::Vector2u size;
-        std::vector<sf::Uint8> pixels;
-        ASSERT_TRUE(PngReader::readRgba(bytes, size, pixels));
-        EXPECT_EQ(size, expected.getSize());
-        EXPECT_TRUE(pixels == pixelsOf(expected));
+        expectTheGraphicsLibrarysPixels(bytes);
     }
 }
 
@@ -142,14 +148,7 @@ TEST(PngReader, TheGamesOwnPicturesReadToTheGraphicsLibrarysPixels)
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        const std::string bytes = text.str();
-        sf::Image expected;
-        ASSERT_TRUE(expected.loadFromMemory(bytes.data(), bytes.size()));
-        sf::Vector2u size;
-        std::vector<sf::Uint8> pixels;
-        ASSERT_TRUE(PngReader::readRgba(bytes, size, pixels));
-        EXPECT_EQ(size, expected.getSize());
-        EXPECT_TRUE(pixels == pixelsOf(expected));
+        expectTheGraphicsLibrarysPixels(text.str());
     }
 }
 
