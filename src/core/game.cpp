@@ -15,6 +15,8 @@ Game::Game()
     : window(std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2"))
 {
     Keyboard::forgetHeldKeys();
+    // A release the window system contradicts is half of an auto-repeat.
+    Keyboard::setReleaseCheck([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); });
 }
 
 Game::Game(Headless, sf::Vector2u windowSize) : headlessSize(windowSize), headlessOpen(true)
@@ -30,6 +32,8 @@ Game::~Game()
     overlays.clear();
     delete pendingScene;
     pendingScene = nullptr;
+    if (window)
+        Keyboard::setReleaseCheck({});
 }
 
 float Game::frameSeconds(sf::Int64 microseconds)

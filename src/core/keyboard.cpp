@@ -15,6 +15,12 @@ struct KeyboardState {
     Keyboard::PressNumber latestEvent = 0;
 };
 
+Keyboard::Source& releaseCheck()
+{
+    static Keyboard::Source stillDown;
+    return stillDown;
+}
+
 KeyboardState& state()
 {
     static KeyboardState current;
@@ -51,6 +57,11 @@ void Keyboard::setSource(Source newSource, bool followsEvents)
     keyboard.sourceFollowsEvents = followsEvents;
 }
 
+void Keyboard::setReleaseCheck(Source stillDown)
+{
+    releaseCheck() = std::move(stillDown);
+}
+
 void Keyboard::noteEvent(const sf::Event& event)
 {
     KeyboardState& keyboard = state();
@@ -72,12 +83,20 @@ void Keyboard::noteEvent(const sf::Event& event)
         keyboard.latestEvent = keyboard.pressNumber[key];
         break;
     }
-    case sf::Event::KeyReleased:
-        if (known(event.key.code)) {
-            keyboard.held.reset(indexOf(event.key.code));
-            keyboard.repeated.reset(indexOf(event.key.code));
-        }
+    case sf::Event::KeyReleased: {
+        if (!known(event.key.code))
+            break;
+        const std::size_t key = indexOf(event.key.code);
+        // The release half of an auto-repeat whose press is still on its way:
+        // the key is down, and the press that follows is a repeat of this hold.
+        // (A player who lets go and presses again within one frame loses that
+        // second press; no hand is that quick.)
+        if (keyboard.held.test(key) && releaseCheck() && releaseCheck()(event.key.code))
+            break;
+        keyboard.held.reset(key);
+        keyboard.repeated.reset(key);
         break;
+    }
     case sf::Event::LostFocus:
         // A window without the focus hears no releases: nothing stays held.
         forgetHeldKeys();

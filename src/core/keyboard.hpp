@@ -15,6 +15,11 @@
 // Scenes use the numbers to let a key act only when it was pressed after
 // something appeared (a dialogue closed, a prompt or a choice was shown).
 //
+// On a busy machine the platform may hand over an auto-repeat's release and
+// its repeated press in two separate batches of events. A release therefore
+// ends a hold only when the window system agrees that the key is up: one
+// question per release event, none per frame.
+//
 // Tests may swap in a fake source of held keys; an empty source restores the
 // event-driven keyboard.
 class Keyboard final {
@@ -27,6 +32,10 @@ public:
     // noted, as the event-driven keyboard always is. Setting a source forgets
     // every held key and press number.
     static void setSource(Source source, bool followsEvents = false);
+    // Whether the window system still holds a key down, asked when its release
+    // event arrives (the game window sets it; empty: every release counts).
+    // Kept when the source changes.
+    static void setReleaseCheck(Source stillDown);
     // Every event the game hands to its scenes passes through here first.
     static void noteEvent(const sf::Event& event);
     // No key counts as held any more (a new window has heard no press yet); press numbers go on.

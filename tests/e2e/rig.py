@@ -466,14 +466,6 @@ class GameSession:
         self._xdotool("keyup", key)
         time.sleep(0.1)
 
-    def key_down(self, key):
-        """Presses a key and leaves it held (key_up lets it go)."""
-        self._xdotool("keydown", key)
-
-    def key_up(self, key):
-        self._xdotool("keyup", key)
-        time.sleep(0.1)
-
     def hold_keys(self, keys, seconds):
         """Holds several polled keys together, pressed in the given order."""
         self._xdotool("keydown", *keys)

@@ -118,7 +118,8 @@ class KeysActOnce(PlayScenario):
         finally:
             self.game.key_up("z")
         held_on = self.wait_steady("after-held-z")
-        self.assertEqual(differing(box_gone, held_on, SPEECH_BOX), 0, "no box opened again")
+        self.assertEqual(differing(box_gone, held_on, SPEECH_BOX), 0,
+                         "no box opened again (visits still 1: %s)" % self.number("visits", 1))
         self.assertTrue(self.number("visits", 1), "the held Z paid once")
 
         # A press made after the box closed talks again.

@@ -18,8 +18,13 @@ sf::Event lostFocus()
 // The event-driven keyboard, forgotten before and after each test.
 class EventKeyboard : public ::testing::Test {
 protected:
-    void SetUp() override { Keyboard::setSource({}); }
-    void TearDown() override { Keyboard::setSource({}); }
+    void SetUp() override { forget(); }
+    void TearDown() override { forget(); }
+    static void forget()
+    {
+        Keyboard::setSource({});
+        Keyboard::setReleaseCheck({});
+    }
 };
 
 // Nothing asks the window system: under the virtual display no key is down,
@@ -74,6 +79,36 @@ TEST_F(EventKeyboard, RepeatsOfAHeldKeyKeepTheNumberOfItsPress)
     EXPECT_FALSE(Keyboard::pressedSince(Key::Z, 4));
     EXPECT_FALSE(Keyboard::pressedSince(Key::A, 2));
     EXPECT_TRUE(Keyboard::pressedSince(Key::C, 4)) << "a key handed over without its event counts as fresh";
+}
+
+// A busy machine can hand over an auto-repeat's release apart from its press.
+// The window system still holding the key down tells such a release from a real one.
+TEST_F(EventKeyboard, AReleaseOfAKeyTheWindowSystemHoldsDownEndsNoHold)
+{
+    bool zDown = true;
+    Keyboard::setReleaseCheck([&zDown](Key key) { return key == Key::Z && zDown; });
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    Keyboard::noteEvent(keyEvent(Key::Z, sf::Event::KeyReleased));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Z));
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    EXPECT_TRUE(Keyboard::isRepeat(Key::Z)) << "the press after it goes on with the hold";
+    EXPECT_EQ(Keyboard::lastPress(Key::Z), 1u);
+
+    zDown = false;
+    Keyboard::noteEvent(keyEvent(Key::Z, sf::Event::KeyReleased));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z)) << "a key the window system lets go of is released";
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    EXPECT_FALSE(Keyboard::isRepeat(Key::Z));
+    EXPECT_EQ(Keyboard::lastPress(Key::Z), 2u);
+
+    Keyboard::setSource({});
+    zDown = true;
+    Keyboard::noteEvent(keyEvent(Key::Z));
+    Keyboard::noteEvent(keyEvent(Key::Z, sf::Event::KeyReleased));
+    EXPECT_TRUE(Keyboard::isKeyPressed(Key::Z)) << "the check outlives a change of source";
+    Keyboard::setReleaseCheck({});
+    Keyboard::noteEvent(keyEvent(Key::Z, sf::Event::KeyReleased));
+    EXPECT_FALSE(Keyboard::isKeyPressed(Key::Z)) << "without a check every release counts";
 }
 
 TEST_F(EventKeyboard, KeysWithoutAKnownCodeAreEachAFreshPress)
