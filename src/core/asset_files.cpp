@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,53 +113,127 @@ bool AssetFiles::readQuietly(const std::string& path, std::uint64_t maxBytes, st
     return readChecked(path, maxBytes, into, false);
 }
 
-bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report)
+namespace {
+// The read fault the failing-disk tests inject (an empty path: none).
+struct InjectedFault {
+    std::string path;
+    AssetFiles::Stage stage = AssetFiles::Stage::open;
+    int error = 0;
+} injected;
+
+bool injectedAt(const std::string& file, AssetFiles::Stage stage, int& error)
+{
+    if (injected.path.empty() || injected.path != file || injected.stage != stage)
+        return false;
+    error = injected.error;
+    return true;
+}
+
+std::string reasonOf(AssetFiles::Check check, std::uint64_t maxBytes)
+{
+    switch (check) {
+    case AssetFiles::Check::NotRegular:
+        return "it is not a regular file (a folder, a pipe or a device)";
+    case AssetFiles::Check::TooLarge:
+        return "it is larger than the " + std::to_string(maxBytes) + " bytes this file may hold";
+    case AssetFiles::Check::LinkInSaves:
+        return "it is a symbolic link inside the saves folder";
+    default:
+        return std::string();
+    }
+}
+}
+
+void AssetFiles::failReadsOf(const std::string& path, Stage stage, int error)
+{
+    injected.path = path;
+    injected.stage = stage;
+    injected.error = error;
+}
+
+AssetFiles::Outcome AssetFiles::readOutcome(const std::string& file, std::uint64_t maxBytes, std::string& into,
+                                            Check& refusal, std::string& why)
 {
     into.clear();
-    const std::string file = resolve(path);
-    const Check before = check(file, maxBytes);
-    if (before != Check::Readable) {
-        if (report)
-            reportRefusal(file, before, maxBytes);
-        return false;
+    refusal = check(file, maxBytes);
+    if (refusal == Check::Missing)
+        return Outcome::missing;
+    if (refusal != Check::Readable) {
+        why = reasonOf(refusal, maxBytes);
+        return Outcome::unreadable;
     }
     // Opened without waiting, and checked again on what was opened: a file
     // swapped for a pipe after the check neither blocks nor gets read.
-    Descriptor opened(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (opened.fd < 0)
-        return false;
+    int error = 0;
+    Descriptor opened(injectedAt(file, Stage::open, error)
+                          ? -1
+                          : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (opened.fd < 0) {
+        if (error == 0)
+            error = errno;
+        // Gone between the check and the open: as missing as it was never there.
+        if (error == ENOENT)
+            return Outcome::missing;
+        why = std::string("it cannot be opened (") + std::strerror(error) + ")";
+        return Outcome::unreadable;
+    }
     struct stat info {};
-    if (::fstat(opened.fd, &info) != 0)
-        return false;
-    const Check now = checkInfo(info, maxBytes);
-    if (now != Check::Readable) {
-        if (report)
-            reportRefusal(file, now, maxBytes);
-        return false;
+    if (::fstat(opened.fd, &info) != 0) {
+        why = std::string("it cannot be examined (") + std::strerror(errno) + ")";
+        return Outcome::unreadable;
+    }
+    refusal = checkInfo(info, maxBytes);
+    if (refusal != Check::Readable) {
+        why = reasonOf(refusal, maxBytes);
+        return Outcome::unreadable;
     }
     into.reserve(static_cast<std::size_t>(info.st_size));
     char block[65536];
     while (true) {
-        const ssize_t got = ::read(opened.fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
+        error = 0;
+        const ssize_t got = injectedAt(file, Stage::read, error) ? -1 : ::read(opened.fd, block, sizeof block);
+        if (got < 0 && error == 0)
+            error = errno;
+        if (got < 0 && error == EINTR)
             continue;
         if (got < 0) {
-            if (report)
-                DataErrors::report(file, 0, "cannot be read; treated as missing");
             into.clear();
-            return false;
+            why = std::string("it cannot be read (") + std::strerror(error) + ")";
+            return Outcome::unreadable;
         }
         if (got == 0)
-            return true;
+            return Outcome::read;
         // A file that grows while it is read is held to the same limit.
         if (into.size() + static_cast<std::size_t>(got) > maxBytes) {
-            if (report)
-                reportRefusal(file, Check::TooLarge, maxBytes);
             into.clear();
-            return false;
+            refusal = Check::TooLarge;
+            why = reasonOf(refusal, maxBytes);
+            return Outcome::unreadable;
         }
         into.append(block, static_cast<std::size_t>(got));
     }
+}
+
+AssetFiles::Outcome AssetFiles::readFile(const std::string& path, std::uint64_t maxBytes, std::string& into,
+                                         std::string& why)
+{
+    Check refusal = Check::Readable;
+    return readOutcome(resolve(path), maxBytes, into, refusal, why);
+}
+
+bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report)
+{
+    const std::string file = resolve(path);
+    Check refusal = Check::Readable;
+    std::string why;
+    const Outcome outcome = readOutcome(file, maxBytes, into, refusal, why);
+    if (outcome == Outcome::unreadable && report) {
+        if (refusal != Check::Readable)
+            reportRefusal(file, refusal, maxBytes);
+        else
+            DataErrors::report(file, 0, why + "; treated as missing");
+    }
+    return outcome == Outcome::read;
 }
 
 bool AssetFiles::open(std::istringstream& stream, const std::string& path, std::uint64_t maxBytes)

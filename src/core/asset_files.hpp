@@ -47,6 +47,19 @@ public:
     // loads the file the usual way (and so reports) when this fails.
     static bool readQuietly(const std::string& path, std::uint64_t maxBytes, std::string& into);
 
+    // How a read ended: the whole file is in `into`; there is no such file; or
+    // the file is there and cannot be read (refused by the checks, or the disk
+    // failed to open or read it), with the reason in `why`. Nothing is reported:
+    // for a caller that must tell a missing file from an unreadable one.
+    enum class Outcome { read, missing, unreadable };
+    static Outcome readFile(const std::string& path, std::uint64_t maxBytes, std::string& into, std::string& why);
+
+    // For the failing-disk tests: from now on, opening (or reading) the file at
+    // `path` (as resolved) fails with the error number `error`, as a failing disk
+    // or a file the player may not read would. An empty path ends it.
+    enum class Stage { open, read };
+    static void failReadsOf(const std::string& path, Stage stage, int error);
+
     // Opens an asset for reading, from memory after readWhole (binary: the line
     // readers drop a CR before LF themselves). False when it is missing
     // (nothing reported) or refused (reported); the stream is then empty.
@@ -64,6 +77,8 @@ public:
 
 private:
     static bool readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report);
+    static Outcome readOutcome(const std::string& file, std::uint64_t maxBytes, std::string& into, Check& refusal,
+                               std::string& why);
 };
 
 // Reads one line that ends at LF or CR LF; a trailing CR never stays in the line.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t saveSlotCount = 5;
 static_assert(SpeechManager::maxTypedBytes == maxSaveNameLength, "a typed save name stops at the save name limit");
 
 std::vector<std::string> readSequenceFile(const std::string& path)
@@ -45,6 +44,8 @@ std::string atMostHint(std::size_t letters)
 
 std::string refusalHint(const std::string& name)
 {
+    if (saveListState() == SaveListState::unreadable)
+        return "(the save list cannot be read)";
     if (saveList().size() >= saveSlotCount)
         return "(no free save slot)";
     if (name.empty())

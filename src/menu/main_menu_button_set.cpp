@@ -7,8 +7,6 @@
 
 namespace {
 const sf::Color greyCaption(120, 120, 120, 255);
-// A new game is offered only while fewer saves than this exist.
-constexpr std::size_t maxSaves = 5;
 }
 
 MainMenuButtonSet::MainMenuButtonSet(MenuScene* menu)
@@ -20,7 +18,9 @@ MainMenuButtonSet::MainMenuButtonSet(MenuScene* menu)
         buttons[0].label.setFillColor(greyCaption);
         select(1);
     }
-    if (saves >= maxSaves) {
+    // A new game is offered only while a slot is free, and never while the list
+    // cannot be read (it could not name the new save).
+    if (saves >= saveSlotCount || saveListState() == SaveListState::unreadable) {
         buttons[1].enabled = false;
         buttons[1].label.setFillColor(greyCaption);
     }

@@ -3,13 +3,41 @@
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/picture_in_advance.hpp"
+#include "core/start_up.hpp"
+#include "save/save_list.hpp"
+#include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <memory>
+#include <sstream>
 
 namespace {
 const char* const backgroundPath = "Files/global/mech_board.png";
 std::unique_ptr<PictureInAdvance> preparedBackground;
+constexpr float noteWidth = 760.f;
+constexpr unsigned noteSize = 16;
+
+// The words of the note in lines no wider than the note's box.
+std::string wrapped(const std::string& words, sf::Text& measure)
+{
+    std::string text;
+    std::string line;
+    std::istringstream in(words);
+    std::string word;
+    while (in >> word) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        measure.setString(longer);
+        if (!line.empty() && measure.getLocalBounds().width > noteWidth - 20.f) {
+            text += (text.empty() ? "" : "\n") + line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty())
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
 }
 
 void MenuScene::prepareBackground()
@@ -31,12 +59,32 @@ MenuScene::MenuScene() : buttons(this)
     const sf::Vector2u size = backgroundTexture.getSize();
     if (size.x > 0 && size.y > 0)
         backgroundSprite.setScale(800.f / static_cast<float>(size.x), 600.f / static_cast<float>(size.y));
+    const std::string& notice = saveListNotice();
+    if (notice.empty())
+        return;
+    if (gameFont)
+        note.setFont(*gameFont);
+    note.setCharacterSize(noteSize);
+    note.setFillColor(sf::Color(255, 236, 170));
+    note.setString(wrapped(notice, note));
+    const sf::FloatRect bounds = note.getLocalBounds();
+    const float height = bounds.top + bounds.height + 16.f;
+    noteBox.setSize({noteWidth, height});
+    noteBox.setPosition((800.f - noteWidth) / 2.f, 590.f - height);
+    noteBox.setFillColor(sf::Color(40, 24, 16, 225));
+    noteBox.setOutlineColor(sf::Color(128, 0, 0));
+    noteBox.setOutlineThickness(2.f);
+    note.setPosition(noteBox.getPosition().x + 10.f, noteBox.getPosition().y + 6.f);
 }
 
 void MenuScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(backgroundSprite, states);
     target.draw(buttons, states);
+    if (!note.getString().isEmpty()) {
+        target.draw(noteBox, states);
+        SharpText::draw(target, note, states);
+    }
 }
 
 void MenuScene::onKeyPressed(sf::Keyboard::Key key)

@@ -2,10 +2,14 @@
 #include "menu/main_menu_button_set.hpp"
 #include "scene/video_like_scene.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-// The first screen of the game: a board with "Continue", "New Game" and "Quit".
+// The first screen of the game: a board with "Continue", "New Game" and "Quit",
+// and below them, when the save list has something to tell the player (it
+// cannot be read, or saves it had lost were listed again), a note saying so.
 class MenuScene final : public VideoLikeScene {
 public:
     MenuScene();
@@ -19,9 +23,13 @@ public:
     void onKeyPressed(sf::Keyboard::Key key) override;
 
     const MainMenuButtonSet& buttonSet() const { return buttons; }
+    // The note about the save list, as drawn (an empty string when there is none).
+    const sf::Text& saveListNote() const { return note; }
 
 private:
     sf::Texture backgroundTexture;
     sf::Sprite backgroundSprite;
     MainMenuButtonSet buttons;
+    sf::RectangleShape noteBox;
+    sf::Text note;
 };

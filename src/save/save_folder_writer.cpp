@@ -306,26 +306,75 @@ void SaveFolderWriter::recover(const std::string& saveName)
             removeTree(leftover);
 }
 
-void SaveFolderWriter::recoverAll(const std::vector<std::string>& listedNames)
+namespace {
+// The save whose temporary folder this entry of "Files/saves/" is (".<name>.new"
+// or ".<name>.old"), or nothing when it is not one.
+bool temporaryOf(const std::string& entryName, const std::string& suffix, std::string& saveName)
 {
-    std::set<std::string> kept;
-    for (const std::string& saveName : listedNames) {
-        recover(saveName);
-        kept.insert(fs::path(newFolderOf(saveName)).filename().string());
-        kept.insert(fs::path(oldFolderOf(saveName)).filename().string());
-    }
-    // Every entry whose name starts with "." is a temporary of ours; those of
-    // listed saves were settled above (or stay for the next start when a step
-    // failed), the rest belong to nothing.
-    std::vector<std::string> strays;
+    if (entryName.size() <= suffix.size() + 1 || entryName[0] != '.' ||
+        entryName.compare(entryName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    saveName = entryName.substr(1, entryName.size() - suffix.size() - 1);
+    return SaveFolderWriter::isSaveFolderName(saveName);
+}
+
+std::vector<std::string> entriesOfSavesFolder()
+{
+    std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(savesFolder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string entryName = entry->path().filename().string();
-        if (entryName.size() > 1 && entryName[0] == '.' && kept.count(entryName) == 0)
-            strays.push_back(entry->path().string());
+    for (fs::directory_iterator entry(savesFolder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}
+
+void SaveFolderWriter::recoverAll(const std::vector<std::string>& settled, const std::vector<std::string>& untouched,
+                                  bool deletionsKnown)
+{
+    for (const std::string& saveName : settled)
+        recover(saveName);
+    std::set<std::string> kept(settled.begin(), settled.end());
+    kept.insert(untouched.begin(), untouched.end());
+    const std::string listTemporary = fs::path(temporaryPathFor(savesFolder + "/" + listFileName)).filename().string();
+    std::vector<std::string> garbage;
+    for (const std::string& entryName : entriesOfSavesFolder()) {
+        const std::string path = savesFolder + "/" + entryName;
+        std::string saveName;
+        if (entryName == listTemporary)
+            garbage.push_back(path);
+        else if (temporaryOf(entryName, ".new", saveName) && !kept.count(saveName) && !isComplete(path))
+            garbage.push_back(path);
+        else if (temporaryOf(entryName, ".old", saveName) && !kept.count(saveName) &&
+                 (deletionsKnown || !holdsASave(path)))
+            garbage.push_back(path);
     }
-    for (const std::string& stray : strays)
-        removeTree(stray);
+    for (const std::string& path : garbage)
+        removeTree(path);
+}
+
+std::vector<SaveFolderWriter::FoundSave> SaveFolderWriter::savesOnDisk()
+{
+    std::set<std::string> names;
+    for (const std::string& entryName : entriesOfSavesFolder()) {
+        std::string saveName;
+        if (isSaveFolderName(entryName))
+            names.insert(entryName);
+        else if (temporaryOf(entryName, ".new", saveName) || temporaryOf(entryName, ".old", saveName))
+            names.insert(saveName);
+    }
+    std::vector<FoundSave> found;
+    for (const std::string& saveName : names) {
+        if (isComplete(folderOf(saveName)))
+            found.push_back({saveName, FoundSave::Copy::folder});
+        else if (holdsASave(folderOf(saveName)))
+            continue;  // written before the marker existed: only a list can vouch for it
+        else if (isComplete(newFolderOf(saveName)))
+            found.push_back({saveName, FoundSave::Copy::newer});
+        else if (holdsASave(oldFolderOf(saveName)))
+            found.push_back({saveName, FoundSave::Copy::older});
+    }
+    return found;
 }
 
 bool SaveFolderWriter::detachSaveFolder(const std::string& saveName)

@@ -88,10 +88,28 @@ public:
     // Finishes or undoes a swap of the save's folder that a crash interrupted.
     // A step that fails leaves everything as it is, for the next start.
     static void recover(const std::string& saveName);
-    // recover() for every listed save, then removes every other temporary entry
-    // (a name starting with ".") of "Files/saves/": nothing else can be writing
-    // yet. The temporaries of a listed save that recover() could not settle stay.
-    static void recoverAll(const std::vector<std::string>& listedNames);
+    // recover() for every save in `settled` (the listed saves and those listed
+    // again), then removes the temporary entries of "Files/saves/" (names that
+    // start with ".") that can only be garbage, since nothing else can be writing
+    // yet: a new folder without its marker (a write cut short), the old folder
+    // of a save that no list names (a finished deletion: only when
+    // `deletionsKnown`, that is, when a list was read), and the list's own
+    // temporary file. Everything of a save in `untouched` stays as it is, and so
+    // does any "." entry that is not one of ours: nothing that could be the only
+    // copy of a save is removed. The temporaries of a settled save that recover()
+    // could not settle stay for the next start.
+    static void recoverAll(const std::vector<std::string>& settled, const std::vector<std::string>& untouched,
+                           bool deletionsKnown);
+    // A save on disk under a name, as a survey of "Files/saves/" finds it: in its
+    // own folder with the marker, or (with no save in its folder) only as a
+    // complete new folder, or only as an old folder that holds a save.
+    struct FoundSave {
+        enum class Copy { folder, newer, older };
+        std::string name;
+        Copy copy;
+    };
+    // Every save on disk, in byte order of the names, whether a list names it or not.
+    static std::vector<FoundSave> savesOnDisk();
     // Deleting a save, step 1: moves its folder aside to ".<name>.old/" in one
     // rename, so the save is gone at once or not at all. False, reported, when the
     // folder is still in place. A crash before the list is rewritten brings it back.

@@ -17,6 +17,16 @@
 SaveGame* currentSave = nullptr;
 
 namespace {
+// A new save that the player was told could not be made: whatever of it reached
+// the disk (a complete copy the list could not name, or one a failed swap left
+// aside) goes, so that no later start lists it again beside the save the
+// player makes under the next name. What cannot be removed is listed again then.
+void discardNewSave(const std::string& name)
+{
+    if (SaveFolderWriter::detachSaveFolder(name))
+        SaveFolderWriter::removeLeftovers(name);
+}
+
 // The digits at the start of the text (after blanks); 0 without any. A number
 // beyond the 32-bit range is clamped to its nearest end.
 std::int32_t leadingInteger(const std::string& text)
@@ -171,11 +181,12 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     // Creating the save is not play: it starts with no play time.
     playClock.restart();
     // The folder first, complete, and the list after: a save is listed only once
-    // its folder holds a whole first write. A crash in between leaves a folder
-    // that no list names (written over by the next save of that name).
+    // its folder holds a whole first write. A crash in between leaves a complete
+    // folder that no list names, which the next start lists again.
     SaveSummary summary(name, false);
     if (!writeFolder(summary)) {
         DataErrors::report(saveFolder, 0, "the new save could not be written; it is not listed and its name stays free");
+        discardNewSave(name);
         listIndex = -1;
         return;
     }
@@ -185,6 +196,7 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
         saveNames.pop_back();
         saveSummaries.pop_back();
         DataErrors::report(saveFolder, 0, "the save list cannot name the new save; it is not listed and its name stays free");
+        discardNewSave(name);
         listIndex = -1;
         unsavedChanges = true;
         return;

@@ -17,6 +17,9 @@ std::vector<SaveSummary> saveSummaries;
 namespace {
 const std::string saveListPath = "Files/saves/saves.txt";
 bool listLoaded = false;
+SaveListState listState = SaveListState::missing;
+std::string listProblem;
+std::string listNotice;
 
 bool isListed(const std::vector<std::string>& names, const std::string& name)
 {
@@ -43,17 +46,44 @@ bool sharesAFolderWith(const std::vector<std::string>& names, const std::string&
     return false;
 }
 
+// What reading the list gave: the names, and whether there was a list at all
+// or one that is there and cannot be read (with the reason).
+struct ListRead {
+    std::vector<std::string> names;
+    SaveListState state = SaveListState::missing;
+    std::string why;
+};
+
+ListRead unreadable(std::string why)
+{
+    ListRead read;
+    read.state = SaveListState::unreadable;
+    read.why = std::move(why);
+    return read;
+}
+
 // The first word is the number of saves, then come that many names, one per
 // line as written (any blanks or line breaks between them are accepted). A name
 // that could not be a save folder, or that is listed twice (also in another
 // case, where this file system folds case), is skipped: such an entry would let a
 // deletion reach outside "Files/saves/", or another entry, or two saves share a folder.
-std::vector<std::string> readSaveListFile()
+// A list that is there but cannot be opened or read, or that does not start
+// with its count, is unreadable: the game then changes nothing it names.
+ListRead readSaveListFile()
 {
-    std::vector<std::string> names;
-    std::istringstream in;
-    if (!AssetFiles::open(in, saveListPath))
-        return names;
+    ListRead result;
+    std::string content;
+    std::string why;
+    switch (AssetFiles::readFile(saveListPath, AssetFiles::maxTextBytes, content, why)) {
+    case AssetFiles::Outcome::missing:
+        return result;
+    case AssetFiles::Outcome::unreadable:
+        return unreadable(why);
+    case AssetFiles::Outcome::read:
+        break;
+    }
+    result.state = SaveListState::read;
+    std::istringstream in(std::move(content));
     long long count = -1;
     long long wordsRead = 0;
     std::string line;
@@ -66,21 +96,46 @@ std::vector<std::string> readSaveListFile()
             if (count < 0) {
                 std::istringstream number(word);
                 if (!(number >> count) || count < 0) {
-                    DataErrors::report(saveListPath, lineNumber, "does not start with the number of saves; no save is listed");
-                    return names;
+                    DataErrors::report(saveListPath, lineNumber, "does not start with the number of saves");
+                    return unreadable("it does not start with the number of saves");
                 }
                 continue;
             }
             ++wordsRead;
             if (!SaveFolderWriter::isSaveFolderName(word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" cannot be a save's name; skipped");
-            else if (isListed(names, word) || sharesAFolderWith(names, word))
+            else if (isListed(result.names, word) || sharesAFolderWith(result.names, word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" is listed twice; skipped");
             else
-                names.push_back(word);
+                result.names.push_back(word);
         }
     }
-    return names;
+    return result;
+}
+
+// The saves on disk that the list does not name and that may be listed again:
+// a complete copy under a name no listed save has in any case. With a list read
+// whole, a save whose only copy is an old folder was deleted (the list was
+// rewritten without it) and is not brought back; with no list at all, it may be
+// the last copy of a save whose list was lost. Unreadable list: only saves in
+// their own folder, which need no rename to be played.
+std::vector<SaveFolderWriter::FoundSave> unlistedSaves(const ListRead& list)
+{
+    std::vector<SaveFolderWriter::FoundSave> found;
+    for (const SaveFolderWriter::FoundSave& save : SaveFolderWriter::savesOnDisk()) {
+        if (isListedInAnyCase(list.names, save.name))
+            continue;
+        using Copy = SaveFolderWriter::FoundSave::Copy;
+        if (save.copy == Copy::folder || (list.state == SaveListState::missing) ||
+            (list.state == SaveListState::read && save.copy == Copy::newer))
+            found.push_back(save);
+    }
+    return found;
+}
+
+std::string countOf(std::size_t count)
+{
+    return count == 1 ? "1 save" : std::to_string(count) + " saves";
 }
 
 SaveFolderWriter::Written writeSaveListFile()
@@ -142,10 +197,30 @@ const std::vector<std::string>& saveList()
         return saveNames;
     listLoaded = true;
     SaveFolderWriter::ensureSavesFolder();
-    const std::vector<std::string> names = readSaveListFile();
-    // Before any summary is read: a save whose last write was cut short is put
-    // back together first.
-    SaveFolderWriter::recoverAll(names);
+    const ListRead list = readSaveListFile();
+    listState = list.state;
+    listProblem = list.why;
+    // Saves that no list names are offered back, after the listed ones, up to the slots.
+    std::vector<std::string> found;
+    std::vector<std::string> overSlots;
+    for (const SaveFolderWriter::FoundSave& save : unlistedSaves(list)) {
+        if (list.names.size() + found.size() < saveSlotCount && !isListedInAnyCase(found, save.name))
+            found.push_back(save.name);
+        else
+            overSlots.push_back(save.name);
+    }
+    std::vector<std::string> names = list.names;
+    names.insert(names.end(), found.begin(), found.end());
+    if (list.state == SaveListState::unreadable) {
+        // Nothing is settled, moved or removed: what the list would say is not known.
+        DataErrors::report(saveListPath, 0, "cannot be read: " + list.why +
+                                                "; no save is moved or removed and the list is not rewritten "
+                                                "until it can be read");
+    } else {
+        // Before any summary is read: a save whose last write was cut short is put
+        // back together first.
+        SaveFolderWriter::recoverAll(names, overSlots, list.state == SaveListState::read);
+    }
     for (const std::string& name : names) {
         if (SaveFolderWriter::isTakenByOther(name)) {
             DataErrors::report(SaveFolderWriter::folderOf(name), 0, "is not a folder of its own; the save is not listed");
@@ -154,12 +229,52 @@ const std::vector<std::string>& saveList()
         saveNames.push_back(name);
         saveSummaries.emplace_back(name, true);
     }
+    for (const std::string& name : found)
+        DataErrors::report(SaveFolderWriter::folderOf(name), 0,
+                           list.state == SaveListState::unreadable
+                               ? "is a complete save; offered while the list cannot be read"
+                               : "is a complete save that no list named; listed again");
+    for (const std::string& name : overSlots)
+        DataErrors::report(SaveFolderWriter::folderOf(name), 0,
+                           "is a save that no list names, and every save slot is taken; it stays on the disk unlisted");
+    if (list.state == SaveListState::unreadable)
+        listNotice = "The save list cannot be read: " + list.why +
+                     ". Your saves stay as they are; New Game and Delete wait until it can be read.";
+    else if (!found.empty() && writeSaveListFile() == SaveFolderWriter::Written::refused)
+        listNotice = "Found " + countOf(found.size()) + " that the save list had lost, but the list cannot be rewritten.";
+    else if (!found.empty())
+        listNotice = "Found " + countOf(found.size()) + " that the save list had lost; listed again.";
+    if (!overSlots.empty())
+        listNotice += (listNotice.empty() ? "" : " ") + countOf(overSlots.size()) +
+                      " more found on the disk do not fit in the save slots.";
     return saveNames;
+}
+
+SaveListState saveListState()
+{
+    saveList();
+    return listState;
+}
+
+const std::string& saveListProblem()
+{
+    saveList();
+    return listProblem;
+}
+
+const std::string& saveListNotice()
+{
+    saveList();
+    return listNotice;
 }
 
 bool deleteSave(const std::string& name)
 {
     saveList();
+    if (listState == SaveListState::unreadable) {
+        DataErrors::report(saveListPath, 0, "cannot be read (" + listProblem + "); \"" + name + "\" is not deleted");
+        return false;
+    }
     const auto found = std::find(saveNames.begin(), saveNames.end(), name);
     if (found == saveNames.end()) {
         DataErrors::report(saveListPath, 0, "no save called \"" + name + "\" to delete");
@@ -196,12 +311,19 @@ bool deleteSave(const std::string& name)
 
 bool writeSaveList()
 {
+    saveList();
+    // A list that could not be read is never written over: it may name saves this one lacks.
+    if (listState == SaveListState::unreadable) {
+        DataErrors::report(saveListPath, 0, "cannot be read (" + listProblem + "); it is not rewritten");
+        return false;
+    }
     return writeSaveListFile() != SaveFolderWriter::Written::refused;
 }
 
 bool isAcceptableSaveName(const std::string& name)
 {
     return SaveFolderWriter::isSaveFolderName(name) && !isListedInAnyCase(saveList(), name) &&
+           listState != SaveListState::unreadable &&
            !SaveFolderWriter::isTakenByOther(name);
 }
 
@@ -210,6 +332,9 @@ void resetSaveList()
     saveNames.clear();
     saveSummaries.clear();
     listLoaded = false;
+    listState = SaveListState::missing;
+    listProblem.clear();
+    listNotice.clear();
 }
 
 std::string monthName(int month)

@@ -21,20 +21,38 @@ struct SaveSummary {
 extern std::vector<std::string> saveNames;
 extern std::vector<SaveSummary> saveSummaries;
 
+// How many saves there can be: New Game is offered only while fewer exist.
+constexpr std::size_t saveSlotCount = 5;
+
 // The save names in list order; loads the list (and every summary) on first use.
+// Loading settles what an interrupted write or deletion left (see
+// SaveFolderWriter), and lists again, after the listed saves and up to the
+// slots, the complete saves on disk that no list names (the list is then
+// rewritten with them). A list that is there but cannot be read changes
+// nothing on the disk: its saves on disk are offered from memory, and nothing
+// that would rewrite the list (a new save, a deletion) is done until it can be read.
 const std::vector<std::string>& saveList();
+// Whether the list file was missing, read, or is there and cannot be read.
+enum class SaveListState { missing, read, unreadable };
+SaveListState saveListState();
+// Why the list cannot be read ("it cannot be opened (Permission denied)"); empty otherwise.
+const std::string& saveListProblem();
+// What the player is told about the list at start-up: that it cannot be read,
+// or that saves it had lost were listed again; empty when all is well.
+const std::string& saveListNotice();
 // Removes a listed save: its list entry, its summary and its folder. False,
 // reported, when the save stays: its folder could not be moved aside, or the
 // list could not be rewritten (the folder is then put back). Screen, list and
 // folders agree either way.
 bool deleteSave(const std::string& name);
 // Rewrites saves.txt from the list in memory. False (reported) when the file
-// on disk still holds the previous list.
+// on disk still holds the previous list, and always while it cannot be read.
 bool writeSaveList();
 // A name that may become a new save folder: SaveFolderWriter::isSaveFolderName
 // (one folder of its own, never the list file or a temporary, in any case), no
 // listed name in any mix of upper and lower case (a file system that folds case
-// would give both one folder), and no file or symbolic link in its place.
+// would give both one folder), and no file or symbolic link in its place; none
+// while the list cannot be read.
 bool isAcceptableSaveName(const std::string& name);
 constexpr std::size_t maxSaveNameLength = 24;
 // The size of the thumbnail a write takes of the screen; the save screen shows no larger one.

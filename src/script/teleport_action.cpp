@@ -40,6 +40,7 @@ void TeleportAction::afterCells()
     const sf::Vector2i& arrival = actionCells.back();
     player->x = static_cast<float>(arrival.x) + spawnOffset.x;
     player->y = static_cast<float>(arrival.y) + spawnOffset.y;
+    player->lookAhead();
 }
 
 bool TeleportAction::pushingOut(const sf::Vector2i& cell) const

@@ -79,6 +79,7 @@ Player::Player(Room& walkRoom)
         x = static_cast<float>(currentSave->getNumber(playerXKey())) / positionScale;
         y = static_cast<float>(currentSave->getNumber(playerYKey())) / positionScale;
         setFrame(currentSave->getNumber(playerRotKey()), 0);
+        lookAhead();
     }
     room = &walkRoom;
 }
@@ -178,12 +179,19 @@ void Player::setFrame(int row, int column)
     }
     if (row != -1) {
         // A facing outside the four rows (a damaged save) shows the nearest row.
-        const int facing = std::clamp(row, 0, 3);
+        facing = std::clamp(row, 0, 3);
         top = static_cast<int>(static_cast<unsigned>(facing) * sheet.y / 4);
         if (currentSave)
             currentSave->setNumber(facing, playerRotKey());
     }
     sprite.setTextureRect(sf::IntRect(left, top, static_cast<int>(sheet.x / 4), static_cast<int>(sheet.y / 4)));
+}
+
+void Player::lookAhead()
+{
+    static constexpr float ahead[4][2] = {{0.f, 1.f}, {0.f, -1.f}, {-1.f, 0.f}, {1.f, 0.f}};
+    lookX = x + ahead[facing][0] / lookDivisor;
+    lookY = y + ahead[facing][1] / lookDivisor;
 }
 
 void Player::setEmote(int n)

@@ -29,6 +29,10 @@ public:
     void setFrame(int row, int column);
     // n other than 0 becomes `emote`; then the picture of `emote` is shown.
     void setEmote(int n);
+    // Puts the look point just ahead of the feet in the facing shown, as a step
+    // that way would: after the player is placed without walking (a save
+    // resumed, a passage taken), Z reaches what the player faces at once.
+    void lookAhead();
 
     const sf::Sprite& characterSprite() const { return sprite; }
     const sf::Sprite& emoteIcon() const { return emoteSprite; }
@@ -48,4 +52,5 @@ private:
     sf::Texture emoteTexture;
     sf::Sprite emoteSprite;
     float walkClock = 0.f;
+    int facing = 0;         // the row shown: 0 down, 1 up, 2 left, 3 right
 };

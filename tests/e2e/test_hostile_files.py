@@ -2,7 +2,7 @@
 outside its rooms folder, and play goes on."""
 import os
 
-from play import PlayScenario, start_numbers, wait_until
+from play import PlayScenario, differing, region_pixels, start_numbers, wait_until
 
 # The classroom is 11 x 14 cells (its format.txt begins with the height and the width).
 CLASSROOM_HEIGHT, CLASSROOM_WIDTH = 11, 14
@@ -47,3 +47,65 @@ class HostileFiles(PlayScenario):
         x, y = int(numbers["current_player_x"]), int(numbers["current_player_y"])
         self.assertTrue(0 <= x < CLASSROOM_WIDTH * 100 and 0 <= y < CLASSROOM_HEIGHT * 100, (x, y))
         self.assertIn("lies outside room quorvin_classroom", self.game.stderr())
+
+
+# Where the main menu tells the player about the save list: a box along the bottom of the board.
+SAVE_LIST_NOTE = (20, 500, 760, 90)
+NEW_GAME_CAPTION = (300, 310, 200, 50)
+
+
+class UnreadableSaveList(PlayScenario):
+    """A save list the game cannot read (here one far larger than any list) must not be taken for an empty
+    one: the player is told, the saves in their folders can still be played, and nothing on the disk is
+    moved, removed or rewritten until the list can be read again."""
+
+    def add_complete_save(self, name, folder=None):
+        self.add_save(name)
+        if folder:
+            os.rename(self.folder.path("Files/saves", name), self.folder.path("Files/saves", folder))
+        self.folder.write("Files/saves/%s/complete.data" % (folder or name), "")
+
+    def entries(self):
+        found = {}
+        for top, dirs, files in os.walk(self.folder.path("Files/saves")):
+            for name in dirs + files:
+                path = os.path.join(top, name)
+                found[os.path.relpath(path, self.folder.path("Files/saves"))] = os.path.getsize(path) \
+                    if name in files else "folder"
+        return found
+
+    def test_a_list_too_large_to_read_loses_nothing_and_says_so(self):
+        self.add_complete_save("Ana")
+        self.add_complete_save("Cat")
+        # Bob's last write was cut between its two renames: the new copy is his only whole one.
+        self.add_complete_save("Bob", folder=".Bob.new")
+        self.add_complete_save("Bob", folder=".Bob.old")
+        good_list = "3\nAna\nBob\nCat\n"
+        self.folder.write("Files/saves/saves.txt", good_list)
+        with open(self.folder.path("Files/saves/saves.txt"), "r+b") as f:
+            f.truncate(17 << 20)  # sparse: over the size any list may have
+        untouched = {k: v for k, v in self.entries().items() if not k.startswith("Ana")}
+
+        menu = self.launch()
+        wait_until(lambda: "Files/saves/saves.txt: cannot be read" in self.game.stderr(), timeout=20,
+                   what="the report of the unreadable list")
+
+        self.continue_to_play()   # Ana, the first save found in its folder
+        texts, _ = self.save_game("Ana")
+        self.assertEqual(texts["save_name"], "Ana")
+        self.game.request_close()
+        self.assertEqual(self.game.wait_exit(), 0)
+        self.assertEqual({k: v for k, v in self.entries().items() if not k.startswith("Ana")}, untouched)
+
+        # Once the list can be read again, Bob's interrupted write is finished, and nothing was lost.
+        self.folder.write("Files/saves/saves.txt", good_list)
+        readable_menu = self.launch()
+        # The first menu carried the note; this one, with nothing to tell, does not.
+        self.assertGreater(differing(menu, readable_menu, SAVE_LIST_NOTE), region_pixels(SAVE_LIST_NOTE) // 2)
+        self.assertGreater(differing(menu, readable_menu, NEW_GAME_CAPTION), 0, "New Game was grey")
+        self.assertEqual(differing(menu, readable_menu, (0, 0, 800, 280)), 0)
+        wait_until(lambda: self.folder.exists("Files/saves/Bob/complete.data"), timeout=20,
+                   what="Bob's interrupted write to be finished")
+        self.assertEqual(self.folder.save_names(), ["Ana", "Bob", "Cat"])
+        self.assertFalse(self.folder.exists("Files/saves/.Bob.new"))
+        self.assertFalse(self.folder.exists("Files/saves/.Bob.old"))

@@ -16,8 +16,10 @@
 //    step). After each one, and a start of the game, every listed save loads
 //    whole, old or new, no save that was there is lost, and nothing outside
 //    Files/saves/ was touched. Each recovery is broken in every state that the
-//    kills left behind.
+//    kills left behind, and each such state is also started with the save list
+//    failing to open and to read: that start must change nothing in Files/saves/.
 // Usage: faults [--kills=N] [--seed=S]. Prints its totals; exits 1 on any finding.
+#include "core/asset_files.hpp"
 #include "core/game.hpp"
 #include "faults/save_steps.hpp"
 #include "save/save_disk.hpp"
@@ -550,6 +552,43 @@ void failEachStep(Operation operation, Operation origin, const fs::path& start, 
     }
 }
 
+// Every entry of the saves folder, temporaries included, with the bytes of its files.
+Snapshot wholeSavesFolder()
+{
+    Snapshot entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("Files/saves")) {
+        const std::string relative = fs::relative(entry.path(), "Files/saves").string();
+        entries[relative] = entry.is_regular_file() ? readFile(entry.path()) : std::string("<folder>");
+    }
+    return entries;
+}
+
+// A start whose save list cannot be opened, or read, in a state an operation
+// left (interrupted or whole): nothing in the saves folder may change, and no
+// save is lost at the next start that can read the list.
+void unreadableListAtStart(Operation origin, const fs::path& state, const std::string& what, Totals& totals)
+{
+    for (const AssetFiles::Stage stage : {AssetFiles::Stage::open, AssetFiles::Stage::read}) {
+        const std::string how = what + (stage == AssetFiles::Stage::open ? ", list not opened" : ", list not read");
+        copyTree(state, "Files/saves");
+        const Snapshot outside = outsideTheSaves();
+        const Snapshot before = wholeSavesFolder();
+        ++totals.stepFaults;
+        {
+            CapturedErrors quiet;
+            resetSaveList();
+            AssetFiles::failReadsOf("Files/saves/saves.txt", stage, EIO);
+            saveList();
+            AssetFiles::failReadsOf("", stage, 0);
+            if (quiet.reported().find("saves.txt: cannot be read") == std::string::npos)
+                totals.findings.push_back(how + ": the unreadable list was not reported");
+        }
+        if (wholeSavesFolder() != before)
+            totals.findings.push_back(how + ": the saves folder changed although the list could not be read");
+        checkAfterStart(origin, how, outside, totals);
+    }
+}
+
 void failingDisk(Totals& totals, const std::string& loop)
 {
     // No game runs here (the one of section 1 is gone): thumbnails are black, as in save_loop's runs.
@@ -567,6 +606,10 @@ void failingDisk(Totals& totals, const std::string& loop)
     // interrupted operation left behind.
     for (const auto& [shape, state] : interrupted)
         failEachStep(Operation::start, state.by, state.copy, loop, totals, nullptr, keep);
+    // The same states, and the whole one, started with a list that cannot be read.
+    unreadableListAtStart(Operation::write, fresh, "whole saves", totals);
+    for (const auto& [shape, state] : interrupted)
+        unreadableListAtStart(state.by, state.copy, shape, totals);
     fs::remove_all(keep);
     std::cout << "faults: failing disk: " << interrupted.size() << " interrupted states recovered, steps";
     for (const auto& [operation, steps] : totals.stepsOf)

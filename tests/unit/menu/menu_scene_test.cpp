@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 std::string savesFile(int count)
@@ -39,6 +42,28 @@ TEST(MenuScene, ButtonsFollowTheNumberOfSaves)
         EXPECT_EQ(set.buttons[0].label.getFillColor() == grey, !c.continueEnabled);
         EXPECT_EQ(set.buttons[1].label.getFillColor() == grey, !c.newGameEnabled);
     }
+}
+
+// The player is told when the save list cannot be read, and no new game is
+// offered then: it could not be listed without writing over the list.
+TEST(MenuScene, AListThatCannotBeReadIsShownAndHoldsBackANewGame)
+{
+    TempGameDir dir;
+    std::filesystem::create_directories(dir.path() / "Files/saves/saves.txt");
+    dir.writeFile("Files/saves/Ana/text.data", "save_name=Ana\n");
+    dir.writeFile("Files/saves/Ana/complete.data", "");
+    MenuScene menu;
+    const auto& set = menu.buttonSet();
+    EXPECT_TRUE(set.buttons[0].enabled);
+    EXPECT_FALSE(set.buttons[1].enabled);
+    std::string note = menu.saveListNote().getString();
+    std::replace(note.begin(), note.end(), '\n', ' ');  // the note is wrapped to its box
+    EXPECT_NE(note.find("The save list cannot be read"), std::string::npos) << note;
+    EXPECT_NE(note.find("not a regular file"), std::string::npos) << note;
+
+    TempGameDir readable;
+    readable.writeFile("Files/saves/saves.txt", savesFile(1));
+    EXPECT_TRUE(MenuScene().saveListNote().getString().isEmpty());
 }
 
 TEST(MenuScene, UpFromNewGameDoesNothingWithoutSaves)

@@ -1,3 +1,4 @@
+#include "core/asset_files.hpp"
 #include "save/save_disk.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -508,4 +511,180 @@ TEST_F(SaveListTest, LoadingTheListReadsNoThumbnail)
     EXPECT_EQ(saveList(), (Names{"Alice", "Bob"}));
     EXPECT_EQ(graphicsErrors.text(), "") << "a thumbnail was decoded";
     EXPECT_EQ(errors.text(), "");
+}
+
+namespace {
+// Every entry under Files/saves/ with its content (folders as "/"), to show
+// that nothing was moved, removed or rewritten.
+std::map<std::string, std::string> treeOf(const TempGameDir& dir)
+{
+    std::map<std::string, std::string> tree;
+    const fs::path saves = dir.path() / "Files" / "saves";
+    for (const auto& entry : fs::recursive_directory_iterator(saves)) {
+        const std::string relative = fs::relative(entry.path(), saves).string();
+        tree[relative] = entry.is_directory() ? "/" : (entry.file_size() > 4096 ? "big" : dir.readFile("Files/saves/" + relative));
+    }
+    return tree;
+}
+
+// A save folder the game wrote whole: its variables and the marker, no picture.
+void writeCompleteSave(const TempGameDir& dir, const std::string& folder, const std::string& state)
+{
+    dir.writeFile("Files/saves/" + folder + "/text.data", "state=" + state + "\n");
+    dir.writeFile("Files/saves/" + folder + "/number.data", "");
+    dir.writeFile("Files/saves/" + folder + "/meta.data", "1 1 2024\n10");
+    dir.writeFile("Files/saves/" + folder + "/complete.data", "");
+}
+
+struct ReadFaultGuard {
+    ~ReadFaultGuard() { AssetFiles::failReadsOf("", AssetFiles::Stage::open, 0); }
+};
+}
+
+// A list that is there but cannot be read must not be taken for an empty one:
+// that used to unlist every save, remove the copies of an interrupted write
+// (the only whole copy of that save) and let a new game write a list of one.
+TEST_F(SaveListTest, AListThatCannotBeReadChangesNothingAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempGameDir&)> breakList;
+        const char* reason;  // in what the player and the error stream are told
+    };
+    const std::string goodList = "3\nAna\nBob\nCat\n";
+    const std::vector<Case> cases = {
+        {"not allowed to open it",
+         [](const TempGameDir&) { AssetFiles::failReadsOf("Files/saves/saves.txt", AssetFiles::Stage::open, EACCES); },
+         "Permission denied"},
+        {"the disk fails to open it",
+         [](const TempGameDir&) { AssetFiles::failReadsOf("Files/saves/saves.txt", AssetFiles::Stage::open, EIO); },
+         "Input/output error"},
+        {"the disk fails to read it",
+         [](const TempGameDir&) { AssetFiles::failReadsOf("Files/saves/saves.txt", AssetFiles::Stage::read, EIO); },
+         "cannot be read (Input/output error)"},
+        {"larger than any list",
+         [](const TempGameDir& d) { fs::resize_file(d.path() / "Files/saves/saves.txt", AssetFiles::maxTextBytes + 1); },
+         "larger than"},
+        {"a folder in its place",
+         [](const TempGameDir& d) {
+             fs::remove(d.path() / "Files/saves/saves.txt");
+             fs::create_directory(d.path() / "Files/saves/saves.txt");
+         },
+         "not a regular file"},
+        {"no count", [](const TempGameDir& d) { d.writeFile("Files/saves/saves.txt", "Ana\nBob\nCat\n"); },
+         "does not start with the number of saves"},
+    };
+    sf::Context graphics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameDir fresh(false);
+        CapturedStream told(std::cerr);
+        ReadFaultGuard guard;
+        fresh.writeFile("Files/saves/saves.txt", goodList);
+        writeCompleteSave(fresh, "Ana", "ana");
+        writeCompleteSave(fresh, "Cat", "cat");
+        // Bob's write was cut between its two renames: the new copy is his only whole one.
+        writeCompleteSave(fresh, ".Bob.new", "new");
+        writeCompleteSave(fresh, ".Bob.old", "old");
+        fresh.writeFile("Files/saves/.Zed.new/text.data", "half a write\n");
+        c.breakList(fresh);
+        const auto before = treeOf(fresh);
+
+        // The saves in their own folders are offered; nothing on the disk changes.
+        EXPECT_EQ(saveList(), (Names{"Ana", "Cat"}));
+        EXPECT_EQ(saveListState(), SaveListState::unreadable);
+        EXPECT_NE(saveListProblem().find(c.reason), std::string::npos) << saveListProblem();
+        EXPECT_NE(saveListNotice().find("cannot be read"), std::string::npos) << saveListNotice();
+        EXPECT_NE(saveListNotice().find(c.reason), std::string::npos) << saveListNotice();
+        EXPECT_NE(told.text().find("Files/saves/saves.txt: cannot be read"), std::string::npos) << told.text();
+        EXPECT_FALSE(isAcceptableSaveName("Dan"));
+        {
+            SaveGame created("Dan", false);
+            EXPECT_LT(created.listIndex, 0);
+        }
+        EXPECT_FALSE(deleteSave("Ana"));
+        EXPECT_FALSE(writeSaveList());
+        EXPECT_EQ(saveList(), (Names{"Ana", "Cat"}));
+        EXPECT_EQ(treeOf(fresh), before);
+
+        // Once the list can be read again, nothing was lost: Bob's write is finished.
+        AssetFiles::failReadsOf("", AssetFiles::Stage::open, 0);
+        fs::remove_all(fresh.path() / "Files/saves/saves.txt");
+        fresh.writeFile("Files/saves/saves.txt", goodList);
+        resetSaveList();
+        EXPECT_EQ(saveList(), (Names{"Ana", "Bob", "Cat"}));
+        EXPECT_EQ(saveListState(), SaveListState::read);
+        EXPECT_EQ(SaveGame("Bob", true).getText("state"), "new");
+        EXPECT_FALSE(fresh.exists("Files/saves/.Zed.new"));
+        resetSaveList();
+    }
+}
+
+// Saves whose folders are whole but that no list names (a list lost, or a
+// crash between a new save's folder and its list) are listed again, in the
+// order of their names, after the listed ones and up to the slots.
+TEST_F(SaveListTest, CompleteSavesThatNoListNamesAreListedAgain)
+{
+    struct Case {
+        const char* what;
+        const char* list;  // null: no list at all
+        Names expected;
+        Names unlistedOnDisk;  // folders (or temporaries) that stay for want of a slot
+        std::string written;   // the list afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a list naming one", "1\nAna\n", {"Ana", "Bob", "Dan", "Eve"}, {}, "4\nAna\nBob\nDan\nEve\n"},
+        {"no list at all", nullptr, {"Bob", "Dan", "Eve", "Fay"}, {}, "4\nBob\nDan\nEve\nFay\n"},
+        {"an empty list", "0\n", {"Bob", "Dan", "Eve"}, {}, "3\nBob\nDan\nEve\n"},
+        {"more than the slots", "4\nAna\nX1\nX2\nX3\n", {"Ana", "X1", "X2", "X3", "Bob"}, {"Dan", ".Eve.new"},
+         "5\nAna\nX1\nX2\nX3\nBob\n"},
+    };
+    sf::Context graphics;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameDir fresh(false);
+        CapturedStream told(std::cerr);
+        if (c.list)
+            fresh.writeFile("Files/saves/saves.txt", c.list);
+        for (const char* name : {"Ana", "X1", "X2", "X3"})
+            if (c.list && std::string(c.list).find(name) != std::string::npos)
+                writeCompleteSave(fresh, name, name);
+        writeCompleteSave(fresh, "Dan", "dan");
+        writeCompleteSave(fresh, "Bob", "bob");
+        // A first write cut short after its marker: the new folder is the save.
+        writeCompleteSave(fresh, ".Eve.new", "eve");
+        // Only an old copy: a finished deletion when a list was read, the last copy when the list is lost.
+        writeCompleteSave(fresh, ".Fay.old", "fay");
+        // Written before the marker existed: only a list can vouch for it.
+        fresh.writeFile("Files/saves/Old/text.data", "state=old\n");
+
+        EXPECT_EQ(saveList(), c.expected);
+        EXPECT_EQ(fresh.readFile("Files/saves/saves.txt"), c.written);
+        for (const std::string& name : c.expected)
+            EXPECT_FALSE(SaveGame(name, true).getText("state").empty()) << name;
+        for (const std::string& entry : c.unlistedOnDisk)
+            EXPECT_TRUE(fresh.exists("Files/saves/" + entry)) << entry;
+        // Put back in its place when the list was lost; a finished deletion when a list was read.
+        EXPECT_FALSE(fresh.exists("Files/saves/.Fay.old"));
+        EXPECT_EQ(fresh.exists("Files/saves/Fay"), !c.list) << "a deleted save stays deleted";
+        EXPECT_TRUE(fresh.exists("Files/saves/Old/text.data"));
+        EXPECT_NE(saveListNotice().find("had lost"), std::string::npos) << saveListNotice();
+        EXPECT_NE(told.text().find("Files/saves/Bob: is a complete save that no list named; listed again"),
+                  std::string::npos) << told.text();
+        resetSaveList();
+    }
+}
+
+// Start-up tidies only the temporaries it can tell the origin of.
+TEST_F(SaveListTest, EntriesOfTheSavesFolderThatAreNotOursStay)
+{
+    dir.writeFile("Files/saves/saves.txt", "0\n");
+    dir.writeFile("Files/saves/.DS_Store", "the desktop's own");
+    dir.writeFile("Files/saves/.notes/today.txt", "the player's notes");
+    dir.writeFile("Files/saves/.saves.txt.new/text.data", "not a save's name");
+    dir.writeFile("Files/saves/.Half.new/text.data", "a write cut short");
+    dir.writeFile("Files/saves/.saves.tmp.txt", "half a list");
+    EXPECT_TRUE(saveList().empty());
+    EXPECT_EQ(entriesOfSavesFolder(), (Names{".DS_Store", ".notes", ".saves.txt.new", "saves.txt"}));
+    EXPECT_TRUE(saveListNotice().empty());
 }

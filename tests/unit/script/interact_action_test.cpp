@@ -1,6 +1,7 @@
 #include "script/interact_action.hpp"
 
 #include "dialogue/speech_box_scene.hpp"
+#include "save/save_game.hpp"
 #include "unit/dialogue/dialogue_test_support.hpp"
 #include "unit/script/action_test_support.hpp"
 
@@ -61,6 +62,42 @@ TEST(InteractAction, ZOrEnterAtTheSpotOpensASpeechBoxWithTheRecordLines)
         EXPECT_EQ(describe(box->root), "[T(Hello) T(There)]");
         delete headless.game.pendingScene;
         headless.game.pendingScene = nullptr;
+    }
+}
+
+// A save resumed where the player stood facing the desk: the first Z talks,
+// with no step needed to set where the player looks. From a cell beside the
+// desk facing away, it does not.
+TEST(InteractAction, AfterASaveIsResumedTheFirstZReachesWhatThePlayerFaces)
+{
+    struct Case {
+        const char* name;
+        int x, y, rot;  // the saved place in hundredths of a cell, and the facing row
+        bool talks;
+    };
+    const Case cases[] = {
+        {"below, facing up", 450, 330, 1, true},
+        {"above, facing down", 450, 170, 0, true},
+        {"left, facing right", 360, 250, 3, true},
+        {"right, facing left", 540, 250, 2, true},
+        {"below, facing down", 450, 330, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameDir dir;
+        HeadlessGame headless;
+        SaveGame save("resumed", true);
+        currentSave = &save;
+        save.setNumber(1, "coords_from_save");
+        save.setNumber(c.x, "current_player_x");
+        save.setNumber(c.y, "current_player_y");
+        save.setNumber(c.rot, "current_player_rot");
+        PreparedRoom world(deskRoom);
+        world.room->forEachAction([](Action& action) { action.onKeyPressed(sf::Keyboard::Z); });
+        EXPECT_EQ(dynamic_cast<SpeechBoxScene*>(headless.game.pendingScene) != nullptr, c.talks);
+        delete headless.game.pendingScene;
+        headless.game.pendingScene = nullptr;
+        currentSave = nullptr;
     }
 }
 
