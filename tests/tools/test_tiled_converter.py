@@ -295,6 +295,7 @@ class BadMapsTest(ConverterCase):
 
 
 TILE_KINDS = 42        # the school tileset's tiles: floors and walls, see-through furniture, the lamp...
+LARGEST_TILE_COUNT = 256 * 256 * 256
 
 
 def layered_map(width, height, layers, hidden=0, encoding="csv", painted=True):
@@ -318,7 +319,8 @@ def layered_map(width, height, layers, hidden=0, encoding="csv", painted=True):
 
 
 class HugeMapsTest(ConverterCase):
-    """The time of a conversion grows with the tiles of the map, no faster."""
+    """The time of a conversion grows with the tiles of the map, no faster; a map past
+    the converter's limit is refused with its place before its tiles are read."""
 
     def convert_timed(self, name, text):
         """Converts the map; gives the converter's CPU seconds (the machine's other work left out)."""
@@ -348,6 +350,30 @@ class HugeMapsTest(ConverterCase):
         seconds, output = self.convert_timed("huge.tmx", layered_map(256, 256, 200))
         self.assertIn("room of 256 x 256 cells", output)
         self.assertLess(seconds, 60, "13 million tiles took %.1f s" % seconds)
+
+    # (layers, of which hidden, refused): only visible layers count towards the limit.
+    LIMITS = [
+        (256, 0, False),
+        (257, 0, True),
+        (300, 44, False),
+        (300, 43, True),
+    ]
+
+    def test_tiles_past_the_limit_are_refused_naming_the_layer(self):
+        for layers, hidden, refused in self.LIMITS:
+            with self.subTest(layers=layers, hidden=hidden):
+                # Every cell of a visible layer counts, painted or not: unpainted ones convert fastest.
+                text = layered_map(256, 256, layers, hidden, encoding="zlib", painted=False)
+                path = self.place("limit.tmx", text)
+                code, output, errors, out = self.convert(path)
+                if not refused:
+                    self.assertEqual(code, 0, errors)
+                    self.assertIn("room of 256 x 256 cells", output)
+                    continue
+                last = '<layer id="%d" name="layer %d"' % (layers, layers)
+                self.assert_refused(code, errors, out, path, line_of(text, last))
+                self.assertIn("layer 'layer %d' takes the map's tile layers past %d cells" % (layers, LARGEST_TILE_COUNT),
+                              errors)
 
 
 @unittest.skipUnless(shutil.which("tmxrasterizer"), "tmxrasterizer (Debian package tiled) is not installed")
