@@ -203,8 +203,10 @@ class DesktopEntryFolders(unittest.TestCase):
     # Folder names whose Exec, Path and Icon must come back exactly.
     WRITTEN = ["Games & Fun", 'say "hi"', "it's mine", "cost $HOME", "100% done", "run `id`",
                "back\\slash", "semi;colon", " leading blank", "caf\u00e9 fa\u00e7ade", "\\\\two", "%u%%"]
-    # Folder names no desktop entry can hold.
-    REFUSED = ["line\nbreak", "ends in a line break\n", "\nstarts", "tab\there", "carriage\rreturn"]
+    # Folder names no desktop entry can hold, and what the refusal says.
+    REFUSED = [("line\nbreak", "control character"), ("ends in a line break\n", "control character"),
+               ("\nstarts", "control character"), ("tab\there", "control character"),
+               ("carriage\rreturn", "control character"), (os.fsdecode(b"lat\xe9in-1"), "not UTF-8")]
 
     def setUp(self):
         self.places = tempfile.mkdtemp(prefix="qp entry ")
@@ -223,7 +225,7 @@ class DesktopEntryFolders(unittest.TestCase):
             os.remove(self.entry)
         done = subprocess.run([os.path.join(folder, "quorvin-pendulator"), "--desktop-entry"],
                               env=dict(os.environ, HOME=self.places, XDG_DATA_HOME=os.path.join(self.places, "data")),
-                              cwd=self.places, capture_output=True, text=True, timeout=30)
+                              cwd=self.places, capture_output=True, text=True, errors="replace", timeout=30)
         return folder, done
 
     def test_entry_from_a_folder_with_reserved_characters_leads_back_to_the_folder(self):
@@ -244,11 +246,11 @@ class DesktopEntryFolders(unittest.TestCase):
                 self.assertEqual(valid.returncode, 0, valid.stdout + valid.stderr)
                 self.assertNotIn("error", (valid.stdout + valid.stderr).lower())
 
-    def test_folder_with_a_control_character_is_refused_and_no_entry_written(self):
-        for name in self.REFUSED:
+    def test_folder_with_a_control_character_or_not_utf8_is_refused_and_no_entry_written(self):
+        for name, words in self.REFUSED:
             with self.subTest(folder=name):
                 folder, done = self.add_to_menu(name)
                 self.assertNotEqual(done.returncode, 0, done.stdout)
-                self.assertIn("control character", done.stderr)
+                self.assertIn(words, done.stderr)
                 self.assertEqual(done.stderr.count("\n"), 1, "one line, the path's line break shown as ?")
                 self.assertFalse(os.path.exists(self.entry))
