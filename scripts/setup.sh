@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang
   libclang-rt-dev   # clang's libFuzzer and sanitizer libraries: only recommended by clang
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
+  desktop-file-utils   # the release test checks the desktop entry the launcher writes
   python3
 )
 missing=()

@@ -1,13 +1,16 @@
 """The release a player downloads: scripts/package.sh makes the tarball, which is
 unpacked into a fresh folder whose path has a blank in it; its launcher, started
 from another working folder, opens the game from the unpacked folder, a New Game
-is played up to the first room, and the save lands in the unpacked Files/saves/."""
+is played up to the first room, and the save lands in the unpacked Files/saves/.
+The launcher's desktop entry is also written from folders whose names hold the
+characters a desktop entry must escape, and from ones it must refuse."""
 import os
 import shutil
 import stat
 import subprocess
 import tarfile
 import tempfile
+import unittest
 
 from play import GAME, PlayScenario
 from rig import PROGRAM, wait_until
@@ -113,3 +116,141 @@ class Release(PlayScenario):
         # Nothing of the game landed in the folder it was started from.
         self.assertEqual(sorted(os.listdir(working)), ["screenshots"] if os.path.isdir(
             os.path.join(working, "screenshots")) else [])
+
+
+# The characters a desktop entry's string values escape with a backslash.
+STRING_ESCAPES = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+# Characters that may stand in an Exec argument only inside double quotes.
+EXEC_RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
+# Inside double quotes, the characters that are written behind a backslash.
+EXEC_QUOTED_ESCAPES = set('"`$\\')
+
+
+def unescape_string(value):
+    """A desktop entry's string value as the desktop reads it."""
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == "\\":
+            if i + 1 == len(value) or value[i + 1] not in STRING_ESCAPES:
+                raise ValueError("unknown escape at %d of %r" % (i, value))
+            out.append(STRING_ESCAPES[value[i + 1]])
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def unescape_field_codes(argument):
+    """%% is a literal %; the launcher's entry uses no other field code."""
+    out, i = [], 0
+    while i < len(argument):
+        if argument[i] == "%":
+            if argument[i + 1:i + 2] != "%":
+                raise ValueError("field code %r in %r" % (argument[i:i + 2], argument))
+            out.append("%")
+            i += 2
+        else:
+            out.append(argument[i])
+            i += 1
+    return "".join(out)
+
+
+def exec_arguments(value):
+    """The arguments of an Exec value: string escapes first, then quoting, then field codes."""
+    text = unescape_string(value)
+    arguments, i = [], 0
+    while i < len(text):
+        if text[i] == " ":
+            i += 1
+            continue
+        argument = []
+        if text[i] == '"':
+            i += 1
+            while True:
+                if i == len(text):
+                    raise ValueError("unclosed quote in %r" % text)
+                c = text[i]
+                if c == '"':
+                    i += 1
+                    break
+                if c == "\\":
+                    if i + 1 == len(text) or text[i + 1] not in EXEC_QUOTED_ESCAPES:
+                        raise ValueError("bad backslash at %d of %r" % (i, text))
+                    argument.append(text[i + 1])
+                    i += 2
+                    continue
+                if c in "`$":
+                    raise ValueError("unescaped %r in quotes in %r" % (c, text))
+                argument.append(c)
+                i += 1
+            if i < len(text) and text[i] != " ":
+                raise ValueError("a quoted argument runs on past its quote in %r" % text)
+        else:
+            while i < len(text) and text[i] != " ":
+                if text[i] in EXEC_RESERVED:
+                    raise ValueError("reserved %r outside quotes in %r" % (text[i], text))
+                argument.append(text[i])
+                i += 1
+        arguments.append(unescape_field_codes("".join(argument)))
+    return arguments
+
+
+class DesktopEntryFolders(unittest.TestCase):
+    """The launcher's --desktop-entry, run from folders with awkward names. The
+    launcher and the entry it fills in are those scripts/release ships beside the game."""
+
+    # Folder names whose Exec, Path and Icon must come back exactly.
+    WRITTEN = ["Games & Fun", 'say "hi"', "it's mine", "cost $HOME", "100% done", "run `id`",
+               "back\\slash", "semi;colon", " leading blank", "caf\u00e9 fa\u00e7ade", "\\\\two", "%u%%"]
+    # Folder names no desktop entry can hold, and what the refusal says.
+    REFUSED = [("line\nbreak", "control character"), ("ends in a line break\n", "control character"),
+               ("\nstarts", "control character"), ("tab\there", "control character"),
+               ("carriage\rreturn", "control character"), (os.fsdecode(b"lat\xe9in-1"), "not UTF-8")]
+
+    def setUp(self):
+        self.places = tempfile.mkdtemp(prefix="qp entry ")
+        self.menu = os.path.join(self.places, "data", "applications")
+        self.entry = os.path.join(self.menu, "quorvin-pendulator.desktop")
+
+    def tearDown(self):
+        shutil.rmtree(self.places, ignore_errors=True)
+
+    def add_to_menu(self, name):
+        folder = os.path.join(self.places, name)
+        os.makedirs(folder)
+        for shipped in ("quorvin-pendulator", "quorvin-pendulator.desktop"):
+            shutil.copy2(os.path.join(REPOSITORY, "scripts", "release", shipped), folder)
+        if os.path.exists(self.entry):
+            os.remove(self.entry)
+        done = subprocess.run([os.path.join(folder, "quorvin-pendulator"), "--desktop-entry"],
+                              env=dict(os.environ, HOME=self.places, XDG_DATA_HOME=os.path.join(self.places, "data")),
+                              cwd=self.places, capture_output=True, text=True, errors="replace", timeout=30)
+        return folder, done
+
+    def test_entry_from_a_folder_with_reserved_characters_leads_back_to_the_folder(self):
+        for name in self.WRITTEN:
+            with self.subTest(folder=name):
+                folder, done = self.add_to_menu(name)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(self.entry, encoding="utf-8", newline="") as entry:
+                    lines = entry.read().split("\n")
+                keys = dict(line.split("=", 1) for line in lines if "=" in line)
+                self.assertEqual(exec_arguments(keys["Exec"]), [os.path.join(folder, "quorvin-pendulator")],
+                                 keys["Exec"])
+                self.assertEqual(unescape_string(keys["Path"]), folder)
+                self.assertEqual(unescape_string(keys["Icon"]), os.path.join(folder, "quorvin-pendulator.png"))
+                self.assertEqual(keys["Name"], "Quorvin Pendulator", "the other keys stay as shipped")
+                valid = subprocess.run(["desktop-file-validate", self.entry], capture_output=True, text=True,
+                                       timeout=30)
+                self.assertEqual(valid.returncode, 0, valid.stdout + valid.stderr)
+                self.assertNotIn("error", (valid.stdout + valid.stderr).lower())
+
+    def test_folder_with_a_control_character_or_not_utf8_is_refused_and_no_entry_written(self):
+        for name, words in self.REFUSED:
+            with self.subTest(folder=name):
+                folder, done = self.add_to_menu(name)
+                self.assertNotEqual(done.returncode, 0, done.stdout)
+                self.assertIn(words, done.stderr)
+                self.assertEqual(done.stderr.count("\n"), 1, "one line, the path's line break shown as ?")
+                self.assertFalse(os.path.exists(self.entry))

@@ -3,12 +3,16 @@
 Run: QP_BUILD_DIR=build/release python3 -m unittest discover -s tests/tools -p 'test_tiled*'
 The test maps in tiled/ were written by Tiled itself (tiled/make_maps.py).
 """
+import base64
 import os
 import re
+import resource
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 from tool_rig import game_files, png_pixels, run_tool, tool
 
@@ -105,6 +109,13 @@ class ConverterCase(unittest.TestCase):
         out = tempfile.mkdtemp(prefix="out-", dir=self.folder) + "/" + room
         code, output, errors = run_tool([tool("tiled_converter"), map_path, out])
         return code, output, errors, out
+
+    def assert_refused(self, code, errors, out, path, line):
+        self.assertEqual(code, 1, errors)
+        prefix = "tiled_converter: %s%s: error: " % (path, ":%d" % line if line else "")
+        self.assertTrue(errors.startswith(prefix), "%r does not start with %r" % (errors, prefix))
+        self.assertEqual(len(errors.strip().split("\n")), 1, errors)
+        self.assertFalse(os.path.exists(out), "a refused map leaves no room folder")
 
 
 class GoodMapsTest(ConverterCase):
@@ -246,13 +257,6 @@ BAD_TILESETS = [
 
 
 class BadMapsTest(ConverterCase):
-    def assert_refused(self, code, errors, out, path, line):
-        self.assertEqual(code, 1, errors)
-        prefix = "tiled_converter: %s%s: error: " % (path, ":%d" % line if line else "")
-        self.assertTrue(errors.startswith(prefix), "%r does not start with %r" % (errors, prefix))
-        self.assertEqual(len(errors.strip().split("\n")), 1, errors)
-        self.assertFalse(os.path.exists(out), "a refused map leaves no room folder")
-
     def test_bad_maps_are_refused_with_their_place(self):
         for case, start, change, anchor, words in BAD_MAPS:
             with self.subTest(case=case):
@@ -288,6 +292,88 @@ class BadMapsTest(ConverterCase):
         code, _, errors = run_tool([tool("tiled_converter"), "only-one-argument"])
         self.assertEqual(code, 2)
         self.assertIn("usage: tiled_converter", errors)
+
+
+TILE_KINDS = 42        # the school tileset's tiles: floors and walls, see-through furniture, the lamp...
+LARGEST_TILE_COUNT = 256 * 256 * 256
+
+
+def layered_map(width, height, layers, hidden=0, encoding="csv", painted=True):
+    """A map of full tile layers painted with every tile of the school tileset in
+    turn, opaque and see-through ones alike (or left unpainted); the first `hidden`
+    layers are hidden."""
+    gids = [1 + (i * 7 + i // width) % TILE_KINDS if painted else 0 for i in range(width * height)]
+    if encoding == "csv":
+        data = '<data encoding="csv">\n' + ",\n".join(
+            ",".join(str(g) for g in gids[row * width:(row + 1) * width]) for row in range(height)) + "\n</data>"
+    else:
+        packed = base64.b64encode(zlib.compress(struct.pack("<%dI" % len(gids), *gids))).decode()
+        data = '<data encoding="base64" compression="zlib">%s</data>' % packed
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" '
+            'renderorder="right-down" width="%d" height="%d" tilewidth="16" tileheight="16" infinite="0">\n'
+            ' <tileset firstgid="1" source="school_tiles.tsx"/>\n' % (width, height))
+    body = "".join(' <layer id="%d" name="layer %d" width="%d" height="%d"%s>\n  %s\n </layer>\n'
+                   % (n + 1, n + 1, width, height, ' visible="0"' if n < hidden else "", data)
+                   for n in range(layers))
+    return head + body + "</map>\n"
+
+
+class HugeMapsTest(ConverterCase):
+    """The time of a conversion grows with the tiles of the map, no faster; a map past
+    the converter's limit is refused with its place before its tiles are read."""
+
+    def convert_timed(self, name, text):
+        """Converts the map; gives the converter's CPU seconds (the machine's other work left out)."""
+        path = self.place(name, text)
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        code, output, errors, _ = self.convert(path)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        self.assertEqual(code, 0, errors)
+        return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime), output
+
+    # (what doubles, the map, the map with twice its tiles): width x height x layers.
+    DOUBLED = [
+        ("layers", (32, 32, 2000), (32, 32, 4000)),
+        ("cells per layer", (64, 32, 1000), (64, 64, 1000)),
+    ]
+
+    def test_twice_the_tiles_take_about_twice_the_time(self):
+        for what, single, double in self.DOUBLED:
+            with self.subTest(doubled=what):
+                once, output = self.convert_timed("once.tmx", layered_map(*single))
+                self.assertIn("room of %d x %d cells" % single[:2], output)
+                twice, output = self.convert_timed("twice.tmx", layered_map(*double))
+                self.assertIn("room of %d x %d cells" % double[:2], output)
+                self.assertLess(twice / once, 3.5, "%.2f s, then %.2f s for twice the tiles" % (once, twice))
+
+    def test_the_largest_map_with_200_full_layers_converts_within_a_minute(self):
+        seconds, output = self.convert_timed("huge.tmx", layered_map(256, 256, 200))
+        self.assertIn("room of 256 x 256 cells", output)
+        self.assertLess(seconds, 60, "13 million tiles took %.1f s" % seconds)
+
+    # (layers, of which hidden, refused): only visible layers count towards the limit.
+    LIMITS = [
+        (256, 0, False),
+        (257, 0, True),
+        (300, 44, False),
+        (300, 43, True),
+    ]
+
+    def test_tiles_past_the_limit_are_refused_naming_the_layer(self):
+        for layers, hidden, refused in self.LIMITS:
+            with self.subTest(layers=layers, hidden=hidden):
+                # Every cell of a visible layer counts, painted or not: unpainted ones convert fastest.
+                text = layered_map(256, 256, layers, hidden, encoding="zlib", painted=False)
+                path = self.place("limit.tmx", text)
+                code, output, errors, out = self.convert(path)
+                if not refused:
+                    self.assertEqual(code, 0, errors)
+                    self.assertIn("room of 256 x 256 cells", output)
+                    continue
+                last = '<layer id="%d" name="layer %d"' % (layers, layers)
+                self.assert_refused(code, errors, out, path, line_of(text, last))
+                self.assertIn("layer 'layer %d' takes the map's tile layers past %d cells" % (layers, LARGEST_TILE_COUNT),
+                              errors)
 
 
 @unittest.skipUnless(shutil.which("tmxrasterizer"), "tmxrasterizer (Debian package tiled) is not installed")

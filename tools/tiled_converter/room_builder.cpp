@@ -2,7 +2,9 @@
 
 #include "tiled_map.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,19 +21,21 @@ std::string cellKey(int shape, const std::vector<std::size_t>& objects)
     return key;
 }
 
-// Source over destination, as Tiled draws one layer over another.
-sf::Color over(const sf::Color& source, const sf::Color& below)
+// Source over destination, as Tiled draws one layer over another: RGBA pixels.
+inline void over(const sf::Uint8* source, sf::Uint8* below)
 {
-    if (source.a == 255 || below.a == 0)
-        return source;
-    if (source.a == 0)
-        return below;
-    const int a = source.a;
-    const int rest = below.a * (255 - a) / 255;
+    const int a = source[3];
+    if (a == 255 || below[3] == 0) {
+        std::memcpy(below, source, 4);
+        return;
+    }
+    if (a == 0)
+        return;
+    const int rest = below[3] * (255 - a) / 255;
     const int alpha = a + rest;
-    auto mix = [&](int s, int d) { return static_cast<sf::Uint8>((s * a + d * rest) / alpha); };
-    return sf::Color(mix(source.r, below.r), mix(source.g, below.g), mix(source.b, below.b),
-                     static_cast<sf::Uint8>(alpha));
+    for (int channel = 0; channel < 3; ++channel)
+        below[channel] = static_cast<sf::Uint8>((source[channel] * a + below[channel] * rest) / alpha);
+    below[3] = static_cast<sf::Uint8>(alpha);
 }
 
 } // namespace
@@ -183,31 +187,73 @@ bool RoomBuilder::loadTilesetPictures(MapError& error)
                           std::to_string(tileset.tileCount) + " tiles");
             return false;
         }
-        tilesetImages_[&tileset] = image;
+        TilesetPicture& picture = tilesetImages_[&tileset];
+        picture.image = image;
+        picture.opaque.assign(static_cast<std::size_t>(tileset.tileCount), -1);
     }
     return true;
 }
 
-void RoomBuilder::drawTile(sf::Image& target, std::uint32_t gid, int x, int bottom) const
+bool RoomBuilder::tileOpaque(const Tileset& tileset, TilesetPicture& picture, int id, int sourceX, int sourceY) const
+{
+    signed char& known = picture.opaque[static_cast<std::size_t>(id)];
+    if (known < 0) {
+        known = 1;
+        const sf::Uint8* pixels = picture.image.getPixelsPtr();
+        const std::size_t stride = static_cast<std::size_t>(picture.image.getSize().x) * 4;
+        for (int py = 0; py < tileset.tileHeight && known; ++py)
+            for (int px = 0; px < tileset.tileWidth; ++px)
+                if (pixels[static_cast<std::size_t>(sourceY + py) * stride + static_cast<std::size_t>(sourceX + px) * 4 + 3] !=
+                    255) {
+                    known = 0;
+                    break;
+                }
+    }
+    return known != 0;
+}
+
+void RoomBuilder::drawTile(Canvas& target, std::uint32_t gid, int x, int bottom)
 {
     const Tileset* tileset = map_.tilesetOf(gid);
-    const sf::Image& source = tilesetImages_.at(tileset);
+    TilesetPicture& picture = tilesetImages_.at(tileset);
+    const sf::Image& source = picture.image;
     const int id = static_cast<int>(gid - tileset->firstGid);
     const int sourceX = tileset->margin + (id % tileset->columns) * (tileset->tileWidth + tileset->spacing);
     const int sourceY = tileset->margin + (id / tileset->columns) * (tileset->tileHeight + tileset->spacing);
     const int top = bottom - tileset->tileHeight;
-    for (int py = 0; py < tileset->tileHeight; ++py)
-        for (int px = 0; px < tileset->tileWidth; ++px) {
-            const int tx = x + px, ty = top + py;
-            const int sx = sourceX + px, sy = sourceY + py;
-            if (tx < 0 || ty < 0 || tx >= static_cast<int>(target.getSize().x) ||
-                ty >= static_cast<int>(target.getSize().y) || sx >= static_cast<int>(source.getSize().x) ||
-                sy >= static_cast<int>(source.getSize().y))
-                continue;
-            const auto ux = static_cast<unsigned>(tx), uy = static_cast<unsigned>(ty);
-            target.setPixel(ux, uy, over(source.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(sy)),
-                                         target.getPixel(ux, uy)));
-        }
+    // Only the part of the tile that lies on the canvas and on the tileset's picture is drawn.
+    const int targetWidth = static_cast<int>(target.width), targetHeight = static_cast<int>(target.height);
+    const int sourceWidth = static_cast<int>(source.getSize().x), sourceHeight = static_cast<int>(source.getSize().y);
+    const int firstX = std::max({0, -x, -sourceX});
+    const int endX = std::min({tileset->tileWidth, targetWidth - x, sourceWidth - sourceX});
+    const int firstY = std::max({0, -top, -sourceY});
+    const int endY = std::min({tileset->tileHeight, targetHeight - top, sourceHeight - sourceY});
+    if (firstX >= endX || firstY >= endY)
+        return;
+    const std::size_t targetStride = static_cast<std::size_t>(target.width) * 4;
+    const std::size_t sourceStride = static_cast<std::size_t>(sourceWidth) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(endX - firstX) * 4;
+    auto sourceRow = [&](int py) {
+        return source.getPixelsPtr() + static_cast<std::size_t>(sourceY + py) * sourceStride +
+               static_cast<std::size_t>(sourceX + firstX) * 4;
+    };
+    auto targetRow = [&](int py) {
+        return target.pixels.data() + static_cast<std::size_t>(top + py) * targetStride +
+               static_cast<std::size_t>(x + firstX) * 4;
+    };
+    // A tile without see-through pixels hides what is below it: its rows are copied.
+    if (sourceX + tileset->tileWidth <= sourceWidth && sourceY + tileset->tileHeight <= sourceHeight &&
+        tileOpaque(*tileset, picture, id, sourceX, sourceY)) {
+        for (int py = firstY; py < endY; ++py)
+            std::memcpy(targetRow(py), sourceRow(py), rowBytes);
+        return;
+    }
+    for (int py = firstY; py < endY; ++py) {
+        const sf::Uint8* s = sourceRow(py);
+        sf::Uint8* d = targetRow(py);
+        for (int px = firstX; px < endX; ++px, s += 4, d += 4)
+            over(s, d);
+    }
 }
 
 bool RoomBuilder::paint(MapError& error)
@@ -215,22 +261,28 @@ bool RoomBuilder::paint(MapError& error)
     if (!loadTilesetPictures(error))
         return false;
     const int width = map_.width();
-    roomImage_.create(static_cast<unsigned>(width * cellPixels), static_cast<unsigned>(map_.height() * cellPixels),
-                      sf::Color::Transparent);
+    Canvas room;
+    room.width = static_cast<unsigned>(width * cellPixels);
+    room.height = static_cast<unsigned>(map_.height() * cellPixels);
+    room.pixels.assign(static_cast<std::size_t>(room.width) * room.height * 4, 0);
     for (const TileLayer& layer : map_.layers())
         for (std::size_t i = 0; i < layer.gids.size(); ++i)
             if (layer.gids[i] != 0)
-                drawTile(roomImage_, layer.gids[i], static_cast<int>(i % static_cast<std::size_t>(width)) * cellPixels,
+                drawTile(room, layer.gids[i], static_cast<int>(i % static_cast<std::size_t>(width)) * cellPixels,
                          static_cast<int>(i / static_cast<std::size_t>(width) + 1) * cellPixels);
+    roomImage_.create(room.width, room.height, room.pixels.data());
     for (const ObjectRecords::PictureFile& picture : records_.pictures()) {
         if (pictureImages_.count(picture.file))
             continue;
         sf::Image image;
         if (picture.gid != 0) {
             const Tileset* tileset = map_.tilesetOf(picture.gid);
-            image.create(static_cast<unsigned>(tileset->tileWidth), static_cast<unsigned>(tileset->tileHeight),
-                         sf::Color::Transparent);
-            drawTile(image, picture.gid, 0, tileset->tileHeight);
+            Canvas tile;
+            tile.width = static_cast<unsigned>(tileset->tileWidth);
+            tile.height = static_cast<unsigned>(tileset->tileHeight);
+            tile.pixels.assign(static_cast<std::size_t>(tile.width) * tile.height * 4, 0);
+            drawTile(tile, picture.gid, 0, tileset->tileHeight);
+            image.create(tile.width, tile.height, tile.pixels.data());
         } else if (!std::filesystem::is_regular_file(picture.imagePath) || !image.loadFromFile(picture.imagePath)) {
             const MapProperty* property = picture.object->property("image");
             error.set(map_.path(), property ? property->line : picture.object->line,

@@ -38,16 +38,28 @@ public:
 
 private:
     bool objectCells(const MapObject& object, std::vector<std::size_t>& cells, MapError& error) const;
+    // The pixels of a picture being painted: RGBA rows, top to bottom.
+    struct Canvas {
+        unsigned width = 0, height = 0;
+        std::vector<sf::Uint8> pixels;
+    };
+    // A tileset's picture, and per tile whether all its pixels are opaque (-1: not yet known).
+    struct TilesetPicture {
+        sf::Image image;
+        std::vector<signed char> opaque;
+    };
+
     bool loadTilesetPictures(MapError& error);
-    // Draws the tile over the picture with its bottom-left corner at (x, bottom).
-    void drawTile(sf::Image& target, std::uint32_t gid, int x, int bottom) const;
+    // Draws the tile over the canvas with its bottom-left corner at (x, bottom).
+    void drawTile(Canvas& target, std::uint32_t gid, int x, int bottom);
+    bool tileOpaque(const Tileset& tileset, TilesetPicture& picture, int id, int sourceX, int sourceY) const;
 
     const TiledMap& map_;
     ObjectRecords records_;
     std::vector<int> cellCodes_;
     std::vector<std::string> codeTexts_;  // per code: "shape count\nrecords"
     std::string format_;
-    std::map<const Tileset*, sf::Image> tilesetImages_;
+    std::map<const Tileset*, TilesetPicture> tilesetImages_;
     sf::Image roomImage_;
     std::map<std::string, sf::Image> pictureImages_;
 };

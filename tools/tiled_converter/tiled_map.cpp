@@ -310,6 +310,16 @@ bool TiledMap::readTileLayer(const XmlFile& file, const pugi::xml_node& node, Ma
                                                " x " + std::to_string(height_));
         return false;
     }
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (tileCount_ + cells > largestTileCount) {
+        error.set(file.path(), layer.line,
+                  "layer '" + layer.name + "' takes the map's tile layers past " + std::to_string(largestTileCount) +
+                      " cells in all (" + std::to_string(largestTileCount / cells) + " layers of " +
+                      std::to_string(width_) + " x " + std::to_string(height_) +
+                      "): merge layers or hide the ones the room does not need");
+        return false;
+    }
+    tileCount_ += cells;
     const pugi::xml_node data = node.child("data");
     if (!data) {
         error.set(file.path(), layer.line, "layer '" + layer.name + "' has no <data>");
@@ -317,7 +327,6 @@ bool TiledMap::readTileLayer(const XmlFile& file, const pugi::xml_node& node, Ma
     }
     std::string problem;
     std::size_t problemCell = 0;
-    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     // A cell's line: where the data starts, plus the line breaks of CSV data before the cell.
     const int dataLine = file.lineOf(data);
     auto lineOfCell = [&](std::size_t cell) { return dataLine + LayerData::linesBefore(data, cell); };

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ class TiledMap final {
 public:
     // The largest map, in cells each way, that makes a room.
     static constexpr int largestSide = 256;
+    // The most cells of visible tile layers a map may hold, all layers together:
+    // 256 full layers of the largest map. Their tile numbers alone take 64 MB.
+    static constexpr std::size_t largestTileCount = 256u * 256u * 256u;
     // The bits of a global tile id that flip or rotate the tile.
     static constexpr std::uint32_t flipBits = 0xF0000000u;
 
@@ -50,5 +55,6 @@ private:
     int height_ = 0;
     std::vector<Tileset> tilesets_;
     std::vector<TileLayer> layers_;
+    std::size_t tileCount_ = 0;  // cells of the visible tile layers read so far
     std::vector<MapObject> objects_;
 };
