@@ -1,6 +1,7 @@
 #include "core/asset_files.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/png_reader.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const std::string savesFolder = "Files/saves/";
@@ -215,6 +217,14 @@ bool AssetFiles::loadImage(sf::Image& image, const std::string& path)
     std::string bytes;
     if (!pictureBytes(path, bytes))
         return false;
+    // The game's own pictures are plain PNGs, decoded once straight into their
+    // pixels; any other kind goes the graphics library's way, to the same pixels.
+    sf::Vector2u size;
+    std::vector<sf::Uint8> pixels;
+    if (PngReader::readRgba(bytes, size, pixels)) {
+        image.create(size.x, size.y, pixels.data());
+        return true;
+    }
     return image.loadFromMemory(bytes.data(), bytes.size()) || reportUnreadablePicture(path);
 }
 

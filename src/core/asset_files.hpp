@@ -57,7 +57,8 @@ public:
     // Loads a picture from a checked read; on failure the texture is left empty
     // and the reason is reported (by SFML when the picture itself is broken).
     static bool loadTexture(sf::Texture& texture, const std::string& path);
-    // The same into an image in memory (a picture used many times is decoded once).
+    // The same into an image in memory (a picture used many times is decoded once):
+    // a plain PNG through PngReader, any other picture through the graphics library.
     static bool loadImage(sf::Image& image, const std::string& path);
     // Loads a font after checking its file; on failure the font is left empty.
     static bool loadFont(sf::Font& font, const std::string& path);

@@ -98,11 +98,12 @@ TEST(AssetFiles, OnlyARegularFileOfAcceptedSizeIsRead)
     }
 }
 
-// The rooms, sequences, item tables, saves, pictures and font all read through
-// the checked layer: a folder, a FIFO, a sparse giant or a device in place of
-// any of them is reported with its path and treated as missing. Before, a
-// folder as format.txt aborted the game, a FIFO hung it for good, and a folder
-// as text.data was played as an empty game.
+// The rooms and their pictures, sequences, item tables, saves, pictures and
+// font all read through the checked layer: a folder, a FIFO, a sparse giant or
+// a device in place of any of them is reported with its path and treated as
+// missing. Before, a folder as format.txt aborted the game, a FIFO hung it for
+// good (as a room's image.png too), and a folder as text.data was played as an
+// empty game.
 TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
 {
     keepGraphicsContext();
@@ -112,9 +113,12 @@ TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
         CapturedStream errors(std::cerr);
 
         make(kind, "Files/rooms/hall/format.txt");
+        make(kind, "Files/rooms/hall/image.png");
         Room room("hall");
         EXPECT_EQ(room.width, 1) << what;
         EXPECT_NE(errors.text().find("Files/rooms/hall/format.txt: "), std::string::npos) << what;
+        EXPECT_EQ(room.picture.getSize().x, 0u) << what;
+        EXPECT_NE(errors.text().find("Files/rooms/hall/image.png: "), std::string::npos) << what;
 
         make(kind, "Files/sequences/odd.txt");
         SpeechManager speech(std::string("Files/sequences/odd.txt"));
