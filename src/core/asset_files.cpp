@@ -114,30 +114,48 @@ bool AssetFiles::readQuietly(const std::string& path, std::uint64_t maxBytes, st
     return readChecked(path, maxBytes, into, false);
 }
 
-bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report)
+int AssetFiles::openDescriptor(const std::string& file, std::uint64_t maxBytes, bool report)
 {
-    into.clear();
-    const std::string file = resolve(path);
     const Check before = check(file, maxBytes);
     if (before != Check::Readable) {
         if (report)
             reportRefusal(file, before, maxBytes);
-        return false;
+        return -1;
     }
     // Opened without waiting, and checked again on what was opened: a file
     // swapped for a pipe after the check neither blocks nor gets read.
     Descriptor opened(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (opened.fd < 0)
-        return false;
+        return -1;
     struct stat info {};
     if (::fstat(opened.fd, &info) != 0)
-        return false;
+        return -1;
     const Check now = checkInfo(info, maxBytes);
     if (now != Check::Readable) {
         if (report)
             reportRefusal(file, now, maxBytes);
-        return false;
+        return -1;
     }
+    const int fd = opened.fd;
+    opened.fd = -1;
+    return fd;
+}
+
+int AssetFiles::openChecked(const std::string& path, std::uint64_t maxBytes)
+{
+    return openDescriptor(resolve(path), maxBytes, true);
+}
+
+bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report)
+{
+    into.clear();
+    const std::string file = resolve(path);
+    Descriptor opened(openDescriptor(file, maxBytes, report));
+    if (opened.fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(opened.fd, &info) != 0)
+        return false;
     into.reserve(static_cast<std::size_t>(info.st_size));
     char block[65536];
     while (true) {

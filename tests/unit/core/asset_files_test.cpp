@@ -1,5 +1,7 @@
 #include "core/asset_files.hpp"
 
+#include "audio/sound_files.hpp"
+#include "core/checked_file_stream.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
@@ -98,12 +100,12 @@ TEST(AssetFiles, OnlyARegularFileOfAcceptedSizeIsRead)
     }
 }
 
-// The rooms and their pictures, sequences, item tables, saves, pictures and
-// font all read through the checked layer: a folder, a FIFO, a sparse giant or
-// a device in place of any of them is reported with its path and treated as
-// missing. Before, a folder as format.txt aborted the game, a FIFO hung it for
-// good (as a room's image.png too), and a folder as text.data was played as an
-// empty game.
+// The rooms and their pictures, sequences, item tables, saves, pictures, font,
+// sounds and music all read through the checked layer: a folder, a FIFO, a
+// sparse giant or a device in place of any of them is reported with its path
+// and treated as missing. Before, a folder as format.txt aborted the game, a
+// FIFO hung it for good (as a room picture, a sound or the music too), and a
+// folder as text.data was played as an empty game.
 TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
 {
     keepGraphicsContext();
@@ -148,6 +150,19 @@ TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
         sf::Font font;
         EXPECT_FALSE(AssetFiles::loadFont(font, "Files/other/odd.ttf")) << what;
         EXPECT_NE(errors.text().find("Files/other/odd.ttf: "), std::string::npos) << what;
+
+        make(kind, "Files/sounds/menu_move.wav");
+        std::string sound = "left over";
+        EXPECT_FALSE(SoundFiles::readEffect("Files/sounds/menu_move.wav", sound)) << what;
+        EXPECT_EQ(sound, "") << what;
+        EXPECT_NE(errors.text().find("Files/sounds/menu_move.wav: "), std::string::npos) << what;
+
+        make(kind, "Files/music/title.wav");
+        CheckedFileStream music;
+        EXPECT_FALSE(SoundFiles::openMusic(music, "Files/music/title.wav")) << what;
+        EXPECT_FALSE(music.isOpen()) << what;
+        EXPECT_EQ(music.getSize(), -1) << what;
+        EXPECT_NE(errors.text().find("Files/music/title.wav: "), std::string::npos) << what;
     }
 }
 
