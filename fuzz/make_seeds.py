@@ -12,6 +12,7 @@ The seeds start each fuzz run; the bad variants are run once each, in full
 import pathlib
 import random
 import re
+import struct
 import sys
 
 SEPARATOR = b"\n%%\n"
@@ -113,6 +114,24 @@ def opened_files(root):
     return [bytes([kind, role]) + contents[role] for kind in range(kinds) for role in range(len(contents))]
 
 
+def wave(chunks):
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def chunk(name, body):
+    return name + struct.pack("<I", len(body)) + body
+
+
+def sound_files():
+    """WAV files as the sound generator writes them (16-bit mono and stereo, 8-bit), one with a list chunk."""
+    def fmt(channels, rate, bits):
+        align = channels * bits // 8
+        return chunk(b"fmt ", struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits))
+    samples = chunk(b"data", bytes(range(64)))
+    return [wave(fmt(1, 44100, 16) + samples), wave(fmt(2, 44100, 16) + samples),
+            wave(fmt(1, 22050, 8) + chunk(b"LIST", b"INFOISFT\x04\x00\x00\x00qp\x00\x00") + samples)]
+
+
 def typed_answers():
     """What a player could type: letters and signs, a line break, a wide code whose low byte is one, an escape."""
     return [b"Bob", b"a\nfoo=b", b"\xff\x00\x01\x0ab", b"a=b=c\x7f\x1b[A"]
@@ -164,6 +183,7 @@ def main():
         "room_id_fuzz": room_ids(root),
         "asset_open_fuzz": opened_files(root),
         "save_input_fuzz": typed_answers(),
+        "wave_check_fuzz": sound_files(),
     }
     seeds["tiled_converter_fuzz"] = tiled_maps(root)
     dice = random.Random(20240307)

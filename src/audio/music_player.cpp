@@ -1,6 +1,6 @@
 #include "audio/music_player.hpp"
 
-#include "core/asset_files.hpp"
+#include "audio/sound_files.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -23,7 +23,10 @@ void MusicPlayer::retire(Stream& stream)
         thread.join();
     retiring.clear();
     if (stream.music)
-        retiring.emplace_back([music = std::move(stream.music)]() mutable { music.reset(); });
+        retiring.emplace_back([music = std::move(stream.music), file = std::move(stream.file)]() mutable {
+            music.reset();
+            file.reset();
+        });
     stream = Stream();
 }
 
@@ -40,9 +43,15 @@ void MusicPlayer::request(const std::string& track)
     fading = std::move(current);
     current = Stream();
     current.track = track;
+    current.file = std::make_unique<CheckedFileStream>();
+    if (!SoundFiles::openMusic(*current.file, "Files/music/" + track + ".wav")) {
+        current.file.reset();
+        return;
+    }
     current.music = std::make_unique<sf::Music>();
-    if (!current.music->openFromFile(AssetFiles::resolve("Files/music/" + track + ".wav"))) {
+    if (!current.music->openFromStream(*current.file)) {
         current.music.reset();
+        current.file.reset();
         return;
     }
     current.music->setLoop(true);

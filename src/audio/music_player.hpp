@@ -1,4 +1,6 @@
 #pragma once
+#include "core/checked_file_stream.hpp"
+
 #include <SFML/Audio/Music.hpp>
 #include <memory>
 #include <string>
@@ -17,8 +19,9 @@ public:
     // Waits for the tracks being let go (see retire).
     ~MusicPlayer();
 
-    // Fades over to `track`. A track that cannot be opened is reported by
-    // SFML once and leaves the music silent until the next request.
+    // Fades over to `track`. A track that cannot be opened is reported once
+    // (a refused file with its path, through SoundFiles) and leaves the music
+    // silent until the next request.
     void request(const std::string& track);
     // Moves the fades on by `seconds`; sets volumes only, never waits.
     void update(float seconds);
@@ -28,7 +31,9 @@ public:
     const std::string& track() const { return current.track; }
 
 private:
+    // The music streams from its checked file: the file goes after the music.
     struct Stream {
+        std::unique_ptr<CheckedFileStream> file;
         std::unique_ptr<sf::Music> music;
         std::string track;
         float gain = 0.f;

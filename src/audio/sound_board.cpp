@@ -4,7 +4,7 @@
 #include "audio/dialogue_voice.hpp"
 #include "audio/music_player.hpp"
 #include "audio/room_sound.hpp"
-#include "core/asset_files.hpp"
+#include "audio/sound_files.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/Audio/Sound.hpp>
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 constexpr std::size_t voiceCount = 12;
@@ -71,9 +72,14 @@ void SoundBoard::start()
         return;
     }
     output = new Output;
-    for (std::size_t i = 0; i < soundEffectCount; ++i)
-        output->buffers[i].loadFromFile(
-            AssetFiles::resolve(std::string("Files/sounds/") + soundFileName(static_cast<SoundEffect>(i)) + ".wav"));
+    // Each effect is read through the checked layer and decoded from memory;
+    // one that is refused stays silent and the others play.
+    std::string bytes;
+    for (std::size_t i = 0; i < soundEffectCount; ++i) {
+        const std::string path = std::string("Files/sounds/") + soundFileName(static_cast<SoundEffect>(i)) + ".wav";
+        if (SoundFiles::readEffect(path, bytes))
+            output->buffers[i].loadFromMemory(bytes.data(), bytes.size());
+    }
     output->music.setLevel(musicLevel);
     sf::Listener::setGlobalVolume(silenced ? 0.f : 100.f);
 }

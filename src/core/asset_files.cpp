@@ -1,6 +1,7 @@
 #include "core/asset_files.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/png_reader.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const std::string savesFolder = "Files/saves/";
@@ -151,16 +153,12 @@ void AssetFiles::failReadsOf(const std::string& path, Stage stage, int error)
     injected.error = error;
 }
 
-AssetFiles::Outcome AssetFiles::readOutcome(const std::string& file, std::uint64_t maxBytes, std::string& into,
-                                            Check& refusal, std::string& why)
+int AssetFiles::openDescriptor(const std::string& file, std::uint64_t maxBytes, Check& refusal, std::string& why)
 {
-    into.clear();
     refusal = check(file, maxBytes);
-    if (refusal == Check::Missing)
-        return Outcome::missing;
     if (refusal != Check::Readable) {
         why = reasonOf(refusal, maxBytes);
-        return Outcome::unreadable;
+        return -1;
     }
     // Opened without waiting, and checked again on what was opened: a file
     // swapped for a pipe after the check neither blocks nor gets read.
@@ -171,26 +169,67 @@ AssetFiles::Outcome AssetFiles::readOutcome(const std::string& file, std::uint64
     if (opened.fd < 0) {
         if (error == 0)
             error = errno;
-        // Gone between the check and the open: as missing as it was never there.
-        if (error == ENOENT)
-            return Outcome::missing;
+        // Gone between the check and the open: as missing as if it was never there.
+        if (error == ENOENT) {
+            refusal = Check::Missing;
+            return -1;
+        }
         why = std::string("it cannot be opened (") + std::strerror(error) + ")";
-        return Outcome::unreadable;
+        return -1;
     }
     struct stat info {};
     if (::fstat(opened.fd, &info) != 0) {
         why = std::string("it cannot be examined (") + std::strerror(errno) + ")";
-        return Outcome::unreadable;
+        return -1;
     }
     refusal = checkInfo(info, maxBytes);
     if (refusal != Check::Readable) {
         why = reasonOf(refusal, maxBytes);
-        return Outcome::unreadable;
+        return -1;
     }
-    into.reserve(static_cast<std::size_t>(info.st_size));
+    const int fd = opened.fd;
+    opened.fd = -1;
+    return fd;
+}
+
+namespace {
+// Reports a file that is there and cannot be read; a missing one is left to the caller.
+void reportUnreadable(const std::string& file, AssetFiles::Check refusal, std::uint64_t maxBytes,
+                      const std::string& why)
+{
+    if (refusal == AssetFiles::Check::Missing)
+        return;
+    if (refusal != AssetFiles::Check::Readable)
+        reportRefusal(file, refusal, maxBytes);
+    else
+        DataErrors::report(file, 0, why + "; treated as missing");
+}
+}
+
+int AssetFiles::openChecked(const std::string& path, std::uint64_t maxBytes)
+{
+    const std::string file = resolve(path);
+    Check refusal = Check::Readable;
+    std::string why;
+    const int fd = openDescriptor(file, maxBytes, refusal, why);
+    if (fd < 0)
+        reportUnreadable(file, refusal, maxBytes, why);
+    return fd;
+}
+
+AssetFiles::Outcome AssetFiles::readOutcome(const std::string& file, std::uint64_t maxBytes, std::string& into,
+                                            Check& refusal, std::string& why)
+{
+    into.clear();
+    Descriptor opened(openDescriptor(file, maxBytes, refusal, why));
+    if (opened.fd < 0)
+        return refusal == Check::Missing ? Outcome::missing : Outcome::unreadable;
+    struct stat info {};
+    if (::fstat(opened.fd, &info) == 0)
+        into.reserve(static_cast<std::size_t>(info.st_size));
     char block[65536];
     while (true) {
-        error = 0;
+        int error = 0;
         const ssize_t got = injectedAt(file, Stage::read, error) ? -1 : ::read(opened.fd, block, sizeof block);
         if (got < 0 && error == 0)
             error = errno;
@@ -227,12 +266,8 @@ bool AssetFiles::readChecked(const std::string& path, std::uint64_t maxBytes, st
     Check refusal = Check::Readable;
     std::string why;
     const Outcome outcome = readOutcome(file, maxBytes, into, refusal, why);
-    if (outcome == Outcome::unreadable && report) {
-        if (refusal != Check::Readable)
-            reportRefusal(file, refusal, maxBytes);
-        else
-            DataErrors::report(file, 0, why + "; treated as missing");
-    }
+    if (outcome == Outcome::unreadable && report)
+        reportUnreadable(file, refusal, maxBytes, why);
     return outcome == Outcome::read;
 }
 
@@ -290,6 +325,14 @@ bool AssetFiles::loadImage(sf::Image& image, const std::string& path)
     std::string bytes;
     if (!pictureBytes(path, bytes))
         return false;
+    // The game's own pictures are plain PNGs, decoded once straight into their
+    // pixels; any other kind goes the graphics library's way, to the same pixels.
+    sf::Vector2u size;
+    std::vector<sf::Uint8> pixels;
+    if (PngReader::readRgba(bytes, size, pixels)) {
+        image.create(size.x, size.y, pixels.data());
+        return true;
+    }
     return image.loadFromMemory(bytes.data(), bytes.size()) || reportUnreadablePicture(path);
 }
 

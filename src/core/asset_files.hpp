@@ -26,6 +26,8 @@ public:
     static constexpr std::uint64_t maxRoomBytes = std::uint64_t(256) << 20;     // format.txt (grids up to 4096 x 4096)
     static constexpr std::uint64_t maxPictureBytes = std::uint64_t(64) << 20;   // PNG pictures
     static constexpr std::uint64_t maxFontBytes = std::uint64_t(64) << 20;
+    static constexpr std::uint64_t maxSoundBytes = std::uint64_t(32) << 20;     // effects, read whole into memory
+    static constexpr std::uint64_t maxMusicBytes = std::uint64_t(1) << 30;      // music tracks, streamed
 
     enum class Check { Readable, Missing, NotRegular, TooLarge, LinkInSaves };
 
@@ -60,6 +62,12 @@ public:
     enum class Stage { open, read };
     static void failReadsOf(const std::string& path, Stage stage, int error);
 
+    // Opens the asset for reading as a file descriptor, with the same checks as
+    // readWhole (without waiting, checked again once open): the descriptor, or
+    // -1 when it is missing (nothing reported) or refused (reported). The
+    // caller closes it.
+    static int openChecked(const std::string& path, std::uint64_t maxBytes);
+
     // Opens an asset for reading, from memory after readWhole (binary: the line
     // readers drop a CR before LF themselves). False when it is missing
     // (nothing reported) or refused (reported); the stream is then empty.
@@ -70,12 +78,14 @@ public:
     // Loads a picture from a checked read; on failure the texture is left empty
     // and the reason is reported (by SFML when the picture itself is broken).
     static bool loadTexture(sf::Texture& texture, const std::string& path);
-    // The same into an image in memory (a picture used many times is decoded once).
+    // The same into an image in memory (a picture used many times is decoded once):
+    // a plain PNG through PngReader, any other picture through the graphics library.
     static bool loadImage(sf::Image& image, const std::string& path);
     // Loads a font after checking its file; on failure the font is left empty.
     static bool loadFont(sf::Font& font, const std::string& path);
 
 private:
+    static int openDescriptor(const std::string& file, std::uint64_t maxBytes, Check& refusal, std::string& why);
     static bool readChecked(const std::string& path, std::uint64_t maxBytes, std::string& into, bool report);
     static Outcome readOutcome(const std::string& file, std::uint64_t maxBytes, std::string& into, Check& refusal,
                                std::string& why);

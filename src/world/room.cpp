@@ -126,10 +126,12 @@ void Room::becomeSolid()
 void Room::loadPicture()
 {
     // Read through an image first, to know whether it fits a texture and
-    // whether it has a see-through pixel.
+    // whether it has a see-through pixel. It is read through the checked
+    // layer: a folder, a pipe or a giant in its place is reported and the room
+    // is drawn without it.
     const std::string path = AssetFiles::resolve(folder + "image.png");
     sf::Image image;
-    if (image.loadFromFile(path)) {
+    if (AssetFiles::loadImage(image, path)) {
         const sf::Vector2u size = image.getSize();
         const unsigned largest = sf::Texture::getMaximumSize();
         if (size.x > largest || size.y > largest) {

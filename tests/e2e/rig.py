@@ -363,10 +363,13 @@ def send_close_request(display_name, window_id):
 class GameSession:
     """The real program running in a GameFolder under a VirtualDisplay."""
 
-    def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True, sound_file=None):
-        """sound_file: OpenAL Soft writes everything the game plays to this WAV file."""
+    def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True, sound_file=None,
+                 environment=None):
+        """sound_file: OpenAL Soft writes everything the game plays to this WAV file.
+        environment: variables set for the program on top of the rig's own."""
         self.folder = folder or GameFolder(built_game_dir)
         self.sound_file = sound_file
+        self.environment = dict(environment or {})
         self.process = None
         self._capture = None
         self.display = VirtualDisplay()
@@ -387,6 +390,7 @@ class GameSession:
         if self.sound_file:
             self.folder.write("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=%s\n" % self.sound_file)
             env["ALSOFT_CONF"] = self.folder.path("alsoft.conf")
+        env.update(self.environment)
         self.process = subprocess.Popen(
             [self.folder.path(PROGRAM)], cwd=self.folder.root, env=env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)

@@ -1,8 +1,10 @@
 """Saves that point the game at files that are not what they claim: the game never hangs, aborts or reads
 outside its rooms folder, and play goes on."""
 import os
+import struct
 
 from play import PlayScenario, differing, region_pixels, start_numbers, wait_until
+from test_main_menu import highlighted_button
 
 # The classroom is 11 x 14 cells (its format.txt begins with the height and the width).
 CLASSROOM_HEIGHT, CLASSROOM_WIDTH = 11, 14
@@ -109,3 +111,89 @@ class UnreadableSaveList(PlayScenario):
         self.assertEqual(self.folder.save_names(), ["Ana", "Bob", "Cat"])
         self.assertFalse(self.folder.exists("Files/saves/.Bob.new"))
         self.assertFalse(self.folder.exists("Files/saves/.Bob.old"))
+
+
+# --- pictures, sounds and music that are not what they claim -----------------------------------
+# The sounds load with a sound device open: OpenAL Soft's null output is a device with no card,
+# so the game reads every effect and streams the music as on a machine with speakers.
+NULL_SOUND_DEVICE = {"ALSOFT_DRIVERS": "null"}
+NOT_REGULAR = "is not a regular file"
+
+
+def lying_wav(path):
+    """A 1 KB WAV whose data chunk claims 0xFFFFFFF0 bytes of samples."""
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16)
+    data = b"data" + struct.pack("<I", 0xFFFFFFF0) + bytes(1024 - 12 - len(fmt) - 8)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + len(fmt) + len(data)) + b"WAVE" + fmt + data)
+
+
+# The odd kinds of file: how one is made at a path, and what the game's report says of it.
+ODD_FILES = {
+    "fifo": (os.mkfifo, NOT_REGULAR),
+    "folder": (os.makedirs, NOT_REGULAR),
+    "lying_wav": (lying_wav, '"data" chunk of 4294967280 bytes where only'),
+}
+# Where an odd file is put (a sound, the music of the main menu), and the kinds put there in turn.
+ODD_SOUND_PLACES = {
+    "sound": ("Files/sounds/menu_move.wav", ("fifo", "folder", "lying_wav")),
+    "music": ("Files/music/title.wav", ("fifo", "folder", "lying_wav")),
+}
+
+
+def reported(stderr, relative, report):
+    """Whether the game's error output has a line for the file that says it."""
+    return any(line.startswith(relative + ": ") and report in line for line in stderr.splitlines())
+
+
+def replace_with(make, path):
+    os.remove(path)
+    make(path)
+
+
+class HostileSoundsAndPictures(PlayScenario):
+    def odd_sound_leaves_the_menu_playable(self, relative, kind):
+        make, report = ODD_FILES[kind]
+        replace_with(make, self.folder.path(relative))
+        # launch() waits a bounded time for the window, then for the main menu to be drawn.
+        self.launch(environment=NULL_SOUND_DEVICE)
+        wait_until(lambda: reported(self.game.stderr(), relative, report), timeout=10,
+                   what="the report of " + relative)
+        self.assertNotIn("No sound device", self.game.stderr())
+        # The menu answers keys, the refused sound (or music) staying silent: Down moves to Quit.
+        wait_until(lambda: highlighted_button(self.shot("menu")) == 1, timeout=10, what="New Game highlighted")
+        self.game.tap("Down")
+        wait_until(lambda: highlighted_button(self.shot("menu-after-down")) == 2, timeout=10,
+                   what="Quit to be highlighted")
+        self.assertTrue(self.game.running())
+
+    def room_picture_that_is(self, kind):
+        make, report = ODD_FILES[kind]
+        relative = "Files/rooms/quorvin_classroom/image.png"
+        replace_with(make, self.folder.path(relative))
+        self.add_save("Ana")
+        self.launch()
+        self.continue_to_play()
+        texts, _ = self.save_game("Ana")
+        self.assertEqual(texts["current_room"], "quorvin_classroom")
+        wait_until(lambda: reported(self.game.stderr(), relative, report), timeout=10,
+                   what="the report of the room picture")
+
+    def test_a_room_picture_that_is_a_fifo_is_reported_and_play_goes_on(self):
+        self.room_picture_that_is("fifo")
+
+    def test_a_room_picture_that_is_a_folder_is_reported_and_play_goes_on(self):
+        self.room_picture_that_is("folder")
+
+
+def _odd_sound_test(relative, kind):
+    def test(self):
+        self.odd_sound_leaves_the_menu_playable(relative, kind)
+    return test
+
+
+for _place, (_relative, _kinds) in ODD_SOUND_PLACES.items():
+    for _kind in _kinds:
+        setattr(HostileSoundsAndPictures,
+                "test_a_%s_that_is_a_%s_is_reported_and_the_main_menu_shows" % (_place, _kind),
+                _odd_sound_test(_relative, _kind))

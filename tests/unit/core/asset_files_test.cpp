@@ -1,5 +1,7 @@
 #include "core/asset_files.hpp"
 
+#include "audio/sound_files.hpp"
+#include "core/checked_file_stream.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
@@ -15,10 +17,12 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -98,11 +102,12 @@ TEST(AssetFiles, OnlyARegularFileOfAcceptedSizeIsRead)
     }
 }
 
-// The rooms, sequences, item tables, saves, pictures and font all read through
-// the checked layer: a folder, a FIFO, a sparse giant or a device in place of
-// any of them is reported with its path and treated as missing. Before, a
-// folder as format.txt aborted the game, a FIFO hung it for good, and a folder
-// as text.data was played as an empty game.
+// The rooms and their pictures, sequences, item tables, saves, pictures, font,
+// sounds and music all read through the checked layer: a folder, a FIFO, a
+// sparse giant or a device in place of any of them is reported with its path
+// and treated as missing. Before, a folder as format.txt aborted the game, a
+// FIFO hung it for good (as a room picture, a sound or the music too), and a
+// folder as text.data was played as an empty game.
 TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
 {
     keepGraphicsContext();
@@ -112,9 +117,12 @@ TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
         CapturedStream errors(std::cerr);
 
         make(kind, "Files/rooms/hall/format.txt");
+        make(kind, "Files/rooms/hall/image.png");
         Room room("hall");
         EXPECT_EQ(room.width, 1) << what;
         EXPECT_NE(errors.text().find("Files/rooms/hall/format.txt: "), std::string::npos) << what;
+        EXPECT_EQ(room.picture.getSize().x, 0u) << what;
+        EXPECT_NE(errors.text().find("Files/rooms/hall/image.png: "), std::string::npos) << what;
 
         make(kind, "Files/sequences/odd.txt");
         SpeechManager speech(std::string("Files/sequences/odd.txt"));
@@ -144,7 +152,90 @@ TEST(AssetFiles, EveryReaderOfTheGameRefusesWhatIsNoRegularFile)
         sf::Font font;
         EXPECT_FALSE(AssetFiles::loadFont(font, "Files/other/odd.ttf")) << what;
         EXPECT_NE(errors.text().find("Files/other/odd.ttf: "), std::string::npos) << what;
+
+        make(kind, "Files/sounds/menu_move.wav");
+        std::string sound = "left over";
+        EXPECT_FALSE(SoundFiles::readEffect("Files/sounds/menu_move.wav", sound)) << what;
+        EXPECT_EQ(sound, "") << what;
+        EXPECT_NE(errors.text().find("Files/sounds/menu_move.wav: "), std::string::npos) << what;
+
+        make(kind, "Files/music/title.wav");
+        CheckedFileStream music;
+        EXPECT_FALSE(SoundFiles::openMusic(music, "Files/music/title.wav")) << what;
+        EXPECT_FALSE(music.isOpen()) << what;
+        EXPECT_EQ(music.getSize(), -1) << what;
+        EXPECT_NE(errors.text().find("Files/music/title.wav: "), std::string::npos) << what;
     }
+}
+
+std::string bigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string littleEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 24)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& body)
+{
+    const std::string typed = type + body;
+    const auto crc = static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    return bigEndian(static_cast<std::uint32_t>(body.size())) + typed + bigEndian(crc);
+}
+
+// A PNG of a few bytes whose header says it is 60000 x 60000 pixels (14 GB decoded).
+std::string pngClaimingAGiant()
+{
+    const std::string header = bigEndian(60000) + bigEndian(60000) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + pngChunk("IEND", "");
+}
+
+// A 1 KB WAV whose data chunk claims 0xFFFFFFF0 bytes of samples.
+std::string wavClaimingFourGigabytes()
+{
+    const std::string format = "fmt " + littleEndian(16) + std::string("\x01\x00\x01\x00", 4) + littleEndian(22050) +
+                               littleEndian(44100) + std::string("\x02\x00\x10\x00", 4);
+    const std::string data = "data" + littleEndian(0xFFFFFFF0u) + std::string(1024 - 12 - format.size() - 8, '\0');
+    return "RIFF" + littleEndian(static_cast<std::uint32_t>(4 + format.size() + data.size())) + "WAVE" + format + data;
+}
+
+// A header that claims more than its file holds is believed by no reader: the
+// room picture, a sound and the music are each reported with their path and
+// left out, at once and without the memory the header asks for. Before, the
+// graphics and audio libraries were handed these files unchecked (the WAV
+// took 4 GB), and nothing was reported with the file's path.
+TEST(AssetFiles, AHeaderClaimingMoreThanItsFileIsRefusedByEveryReader)
+{
+    keepGraphicsContext();
+    TempGameDir dir(false);
+    dir.writeFile("Files/rooms/hall/format.txt", "1 1\n0\n0 0 0\n");
+    dir.writeFile("Files/rooms/hall/image.png", pngClaimingAGiant());
+    dir.writeFile("Files/sounds/menu_move.wav", wavClaimingFourGigabytes());
+    dir.writeFile("Files/music/title.wav", wavClaimingFourGigabytes());
+    CapturedStream errors(std::cerr);
+
+    Room room("hall");
+    EXPECT_EQ(room.width, 1);
+    EXPECT_EQ(room.picture.getSize().x, 0u);
+    EXPECT_NE(errors.text().find("Files/rooms/hall/image.png: "), std::string::npos) << errors.text();
+
+    std::string sound = "left over";
+    EXPECT_FALSE(SoundFiles::readEffect("Files/sounds/menu_move.wav", sound));
+    EXPECT_EQ(sound, "");
+    EXPECT_NE(errors.text().find("Files/sounds/menu_move.wav: has a \"data\" chunk of 4294967280 bytes"),
+              std::string::npos) << errors.text();
+
+    CheckedFileStream music;
+    EXPECT_FALSE(SoundFiles::openMusic(music, "Files/music/title.wav"));
+    EXPECT_FALSE(music.isOpen());
+    EXPECT_NE(errors.text().find("Files/music/title.wav: has a \"data\" chunk of 4294967280 bytes"),
+              std::string::npos) << errors.text();
 }
 
 // A symbolic link inside the saves folder is never read through, whether it is

@@ -348,6 +348,50 @@ TEST(RoomFolder, ReadsFormatAndPictureFromTheRoomFolder)
     EXPECT_EQ(room.pictureSprite.getPosition(), sf::Vector2f(0.f, 0.f));
 }
 
+// The room picture is read through the checked layer and decoded by the
+// game's PNG reader, or by the graphics library for any other kind of
+// picture: either way the room shows exactly the pixels the graphics library
+// reads from the file, see-through ones included.
+TEST(RoomFolder, ThePictureHasThePixelsTheGraphicsLibraryReads)
+{
+    struct Case {
+        const char* name;
+        const char* written;   // the kind of file the picture is saved as, then named image.png
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"an opaque PNG", "picture.png", false},
+        {"a PNG with see-through pixels", "picture.png", true},
+        {"a BMP named image.png", "picture.bmp", false},
+        {"a TGA with see-through pixels named image.png", "picture.tga", true},
+    };
+    keepGraphicsContext();
+    for (const Case& c : cases) {
+        TempGameDir dir(false);
+        dir.writeFile("Files/rooms/cellar/format.txt", "1 2\n0 0\n0 0 0\n");
+        sf::Image drawn;
+        drawn.create(29, 13);
+        for (unsigned y = 0; y < 13; ++y)
+            for (unsigned x = 0; x < 29; ++x)
+                drawn.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 9), static_cast<sf::Uint8>(y * 19),
+                                               static_cast<sf::Uint8>(x * y),
+                                               c.seeThrough && (x + y) % 5 == 0 ? static_cast<sf::Uint8>(x * 3) : 255));
+        ASSERT_TRUE(drawn.saveToFile(std::string("Files/rooms/cellar/") + c.written)) << c.name;
+        std::filesystem::rename(std::string("Files/rooms/cellar/") + c.written, "Files/rooms/cellar/image.png");
+        sf::Image expected;
+        ASSERT_TRUE(expected.loadFromFile("Files/rooms/cellar/image.png")) << c.name;
+
+        CapturedStream errors(std::cerr);
+        Room room("cellar");
+        EXPECT_EQ(errors.text(), "") << c.name;
+        const sf::Image shown = room.picture.copyToImage();
+        ASSERT_EQ(shown.getSize(), expected.getSize()) << c.name;
+        EXPECT_TRUE(std::equal(shown.getPixelsPtr(), shown.getPixelsPtr() + 29 * 13 * 4, expected.getPixelsPtr()))
+            << c.name;
+        EXPECT_EQ(room.pictureOpaque, !c.seeThrough) << c.name;
+    }
+}
+
 TEST(RoomFolder, AMissingFolderGivesASolidCellAndAReport)
 {
     TempGameDir dir(false);
