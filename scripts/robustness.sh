@@ -100,6 +100,7 @@ fi
 # (ALSOFT_DRIVERS=null), so no sound card is needed; its rooms need the display.
 echo "== sound memory ($sound_changes room changes with music)"
 release="$root/${QP_RELEASE_BUILD:-build/release}"
+rm -f "$logs/sound_memory.log"   # no figures of an earlier run in the totals
 if cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
     cmake --build "$release" -j2 --target sound_memory >"$logs/sound-build.log" 2>&1; then
     (cd "$release/game" && ALSOFT_DRIVERS=null ../sound_memory --changes="$sound_changes") 2>&1 | tee "$logs/sound_memory.log"
