@@ -170,12 +170,14 @@ class WithoutDisplayTest(unittest.TestCase):
         if not debugger:
             self.skipTest("gdb is not installed")
         args, expected = stored_transcript("courtyard_vasile_apple")
+        # LeakSanitizer (of a sanitized build) cannot work under a debugger and would fail the run.
+        debugged = dict(self.bare, ASAN_OPTIONS="detect_leaks=0")
         done = subprocess.run([debugger, "-q", "-batch", "-ex", "set breakpoint pending on",
                                "-ex", "break sf::GlResource::GlResource", "-ex", "run", "-ex", "bt 8",
                                "--args", tool("dialogue_runner")] + args,
-                              cwd=self.game, env=self.bare, capture_output=True, text=True, timeout=120)
+                              cwd=self.game, env=debugged, capture_output=True, text=True, timeout=120)
         self.assertIn("Breakpoint 1 (sf::GlResource::GlResource) pending.", done.stdout + done.stderr)
-        self.assertIn("exited normally", done.stdout, done.stdout[-3000:])
+        self.assertIn("exited normally", done.stdout, done.stdout[-3000:] + done.stderr[-3000:])
         self.assertNotIn("Breakpoint 1,", done.stdout, done.stdout[-3000:])
         self.assertIn(expected, done.stdout)
 
