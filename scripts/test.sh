@@ -94,7 +94,7 @@ failed=$((failed + ${f:-0}))
 if [ $rc -ne 0 ]; then
     status=1
     [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
-    grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error' "$robustness_log" | head -20
+    grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error|^sound_memory: ' "$robustness_log" | head -20
     echo "robustness FAILED (exit $rc), full log: $robustness_log"
 fi
 
