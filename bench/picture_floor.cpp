@@ -94,7 +94,7 @@ void PictureFloor::draw(sf::RenderTarget& target, bool behind) const
         if (batch.action->behind != behind || batch.vertices.empty())
             continue;
         const sf::RenderStates states(batch.action->opaque ? sf::BlendNone : sf::BlendAlpha, sf::Transform::Identity,
-                                      &batch.action->texture, nullptr);
+                                      batch.action->texture.get(), nullptr);
         target.draw(batch.vertices.data(), batch.vertices.size(), sf::Triangles, states);
     }
 }

@@ -8,11 +8,15 @@
 #      a saving program killed at random moments, and a disk that fails at each
 #      step of a write, a creation, a deletion and the recovery (error and kill -9);
 #   4. the console race: the console fed thousands of lines on its own thread while
-#      the game plays, built with ThreadSanitizer in build/tsan (any report fails it).
-# Prints the totals of each and exits non-zero on any finding.
+#      the game plays, built with ThreadSanitizer in build/tsan (any report fails it);
+#   5. the sound memory: rooms changed again and again with the music fading over,
+#      through OpenAL Soft's null device, in the release build (build/release, or
+#      QP_RELEASE_BUILD): resident memory may not grow by more than 2 MB.
+# Prints the totals of each, counts each of the five pieces as passed or failed,
+# and exits non-zero on any finding.
 #   scripts/robustness.sh [--record]     --record also writes the totals into BENCHMARKS.md
 # QP_FUZZ_SECONDS (default 15), QP_SOAK_FRAMES (default 20000), QP_KILLS
-# (default 25) and QP_RACE_LINES (default 20000) change the amounts; QP_SANITIZE_BUILD names the sanitize build
+# (default 25), QP_RACE_LINES (default 20000) and QP_SOUND_CHANGES (default 500) change the amounts; QP_SANITIZE_BUILD names the sanitize build
 # folder (default build/sanitize, the one the test command builds).
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,14 +27,26 @@ fuzz_seconds="${QP_FUZZ_SECONDS:-15}"
 soak_frames="${QP_SOAK_FRAMES:-20000}"
 kills="${QP_KILLS:-25}"
 race_lines="${QP_RACE_LINES:-20000}"
+sound_changes="${QP_SOUND_CHANGES:-500}"
 logs="$root/build/robustness-logs"
 mkdir -p "$logs"
 status=0
+passed=0
+failed=0
 started=$(date +%s)
+# Counts one piece by its exit code (0 passes); any failure fails the run.
+count() {
+    if [ "$1" -eq 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        status=1
+    fi
+}
 
 echo "== fuzzing (${fuzz_seconds} s per target)"
 bash scripts/fuzz.sh "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"
-[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+count "${PIPESTATUS[0]}"
 
 # The soak and the fault tests are built with the sanitizers in the test
 # command's sanitize build (the build is shared, so this adds only three programs).
@@ -50,11 +66,11 @@ export LSAN_OPTIONS="suppressions=$root/fuzz/leaks.supp:print_suppressions=0"
 
 echo "== soak ($soak_frames frames)"
 (cd "$sanitize/game" && ../soak --frames="$soak_frames" --seed=20240307) 2>&1 | tee "$logs/soak.log"
-[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+count "${PIPESTATUS[0]}"
 
 echo "== fault tests ($kills kills)"
 (cd "$sanitize/game" && ../faults --kills="$kills" --seed=20240307) 2>&1 | tee "$logs/faults.log"
-[ "${PIPESTATUS[0]}" -ne 0 ] && status=1
+count "${PIPESTATUS[0]}"
 
 # The console race needs ThreadSanitizer, which cannot share a build with
 # AddressSanitizer: it has a build folder of its own.
@@ -73,10 +89,25 @@ if cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_TSAN=ON >/
         rc=$?
     fi
     cat "$logs/race.log"
-    [ "$rc" -ne 0 ] && status=1
+    count "$rc"
 else
     tail -n 30 "$logs/tsan-build.log"
-    status=1
+    count 1
+fi
+
+# Memory is measured in the release build: AddressSanitizer's quarantine would
+# hide any growth. The program opens OpenAL Soft's null device itself
+# (ALSOFT_DRIVERS=null), so no sound card is needed; its rooms need the display.
+echo "== sound memory ($sound_changes room changes with music)"
+release="$root/${QP_RELEASE_BUILD:-build/release}"
+rm -f "$logs/sound_memory.log"   # no figures of an earlier run in the totals
+if cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+    cmake --build "$release" -j2 --target sound_memory >"$logs/sound-build.log" 2>&1; then
+    (cd "$release/game" && ALSOFT_DRIVERS=null ../sound_memory --changes="$sound_changes") 2>&1 | tee "$logs/sound_memory.log"
+    count "${PIPESTATUS[0]}"
+else
+    tail -n 30 "$logs/sound-build.log"
+    count 1
 fi
 
 # The totals, one line each, and in BENCHMARKS.md on request.
@@ -92,6 +123,7 @@ step_saves=$(grep -oE 'failing disk: steps x faults tried [0-9]+, saves verified
 step_counts=$(grep -oE 'failing disk: [0-9]+ interrupted states recovered, steps.*' "$logs/faults.log" | tail -1 | sed 's/failing disk: //')
 race_answered=$(value 'console race: console lines answered in order [0-9]+' "$logs/race.log")
 race_frames_run=$(value 'console race: frames run [0-9]+' "$logs/race.log")
+sound_growth=$(grep -oE 'resident memory: .*' "$logs/sound_memory.log" 2>/dev/null | tail -1 | sed 's/resident memory: //')
 seconds=$(( $(date +%s) - started ))
 totals="$logs/totals.tsv"
 {
@@ -109,6 +141,7 @@ totals="$logs/totals.tsv"
     printf 'faults: failing disk: steps\t%s\n' "${step_counts:-none}"
     printf 'console race (ThreadSanitizer): frames run\t%s\n' "${race_frames_run:-0}"
     printf 'console race (ThreadSanitizer): console lines answered in order\t%s\n' "${race_answered:-0}"
+    printf 'sound memory: resident memory\t%s\n' "${sound_growth:-not measured}"
     printf 'findings\t%s\n' "$([ $status -eq 0 ] && echo none || echo 'see build/robustness-logs')"
     printf 'whole run\t%s s\n' "$seconds"
 } >"$totals"
@@ -117,9 +150,5 @@ sed 's/\t/: /' "$totals"
 if [ $record -eq 1 ]; then
     python3 "$root/bench/write_report.py" --robustness "$totals" "$root"
 fi
-if [ $status -eq 0 ]; then
-    echo "robustness: 1 passed, 0 failed"
-else
-    echo "robustness: 0 passed, 1 failed"
-fi
+echo "robustness: $passed passed, $failed failed"
 exit $status

@@ -3,8 +3,8 @@
 # address and undefined-behaviour sanitizers) and runs every test: the unit
 # tests of both builds under a virtual display, then the end-to-end tests that
 # drive the real program with keys, the tests of the content tools, and last the
-# robustness run (scripts/robustness.sh: fuzzing, the soak, the fault tests and
-# the console under ThreadSanitizer). Exits non-zero on any failure.
+# robustness run (scripts/robustness.sh: fuzzing, the soak, the fault tests,
+# the console under ThreadSanitizer and the sound memory). Exits non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -82,7 +82,7 @@ if [ $rc -ne 0 ]; then
     echo "tool tests FAILED, full log: $tools_log"
 fi
 
-echo "== robustness (fuzzing, soak, fault tests, console race)"
+echo "== robustness (fuzzing, soak, fault tests, console race, sound memory)"
 robustness_log="$logs/robustness.log"
 bash scripts/robustness.sh 2>&1 | tee "$robustness_log" | grep --line-buffered -E '^== '
 rc=${PIPESTATUS[0]}
@@ -94,7 +94,7 @@ failed=$((failed + ${f:-0}))
 if [ $rc -ne 0 ]; then
     status=1
     [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
-    grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error' "$robustness_log" | head -20
+    grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error|^sound_memory: ' "$robustness_log" | head -20
     echo "robustness FAILED (exit $rc), full log: $robustness_log"
 fi
 

@@ -70,9 +70,10 @@ void InventoryScene::showSlot(std::int32_t slot)
         detail.setPosition(descriptionPosition.x, bottom + detailGap + detailLineDistance * static_cast<float>(k));
         details.push_back(detail);
     }
-    hasPicture = item != nullptr;
-    if (item) {
-        picture.setTexture(item->picture, true);
+    // Items read by the game always have a texture (empty when no picture was found).
+    hasPicture = item != nullptr && item->picture.made();
+    if (hasPicture) {
+        picture.setTexture(*item->picture.get(), true);
         const sf::Vector2u size = item->picture.getSize();
         if (size.x > 0 && size.y > 0)
             picture.setScale(pictureSide / static_cast<float>(size.x), pictureSide / static_cast<float>(size.y));

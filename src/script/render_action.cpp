@@ -132,6 +132,7 @@ void RenderAction::addCell(int column, int row)
 {
     if (!loaded) {
         loaded = true;
+        texture.make();
         if (room && !lines.empty()) {
             const std::string path = room->folder + lines[0];
             sf::Image picture;
@@ -279,7 +280,7 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
     // An opaque picture replaces what lies beneath it: the same pixels as
     // blending, for less work (as the room's own picture).
     const sf::BlendMode blend = opaque && states.blendMode == sf::BlendAlpha ? sf::BlendNone : states.blendMode;
-    sf::RenderStates batchStates(blend, sf::Transform::Identity, &texture, states.shader);
+    sf::RenderStates batchStates(blend, sf::Transform::Identity, texture.get(), states.shader);
     target.draw(batch.data(), batch.size(), sf::Triangles, batchStates);
 }
 

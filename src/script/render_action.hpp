@@ -1,8 +1,8 @@
 #pragma once
+#include "core/texture_slot.hpp"
 #include "script/action.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     // Where the picture of cell `index` stands on screen for the latest camera (design units).
     sf::Vector2f placeOnScreen(std::size_t index) const;
 
-    sf::Texture texture;
+    TextureSlot texture;   // made at the first cell
     std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
     bool loaded = false;
     bool opaque = false;   // no pixel of the picture lets anything through: drawn without blending

@@ -1,5 +1,6 @@
 #pragma once
-#include <SFML/Graphics/Texture.hpp>
+#include "core/texture_slot.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,5 +15,6 @@ struct Item {
     ItemType* type = nullptr;            // null when items.txt named an unknown type
     std::vector<std::int32_t> values;    // shown with the type's propertyNames, by position
     std::string description;             // several lines joined by "\n"
-    sf::Texture picture;                 // "Files/items/<id>.png", else "Files/items/item_not_found.png"
+    TextureSlot picture;                 // "Files/items/<id>.png", else "Files/items/item_not_found.png";
+                                         // never made when the items were read without pictures
 };

@@ -165,19 +165,21 @@ void readTypeAndValues(const std::string& line, Lines& lines, std::istream& in,
 // An item without a picture of its own shows the fall-back one: its own missing
 // is no fault, so it is not tried (nor reported) unless it is there. The
 // fall-back is decoded once per table, however many items show it.
+// Every item read with pictures gets a texture, left empty when neither picture loads.
 class ItemPictures final {
 public:
     void load(Item& item)
     {
+        sf::Texture& texture = item.picture.make();
         const std::string own = "Files/items/" + item.id + ".png";
-        if (AssetFiles::isReadableFile(own, AssetFiles::maxPictureBytes) && AssetFiles::loadTexture(item.picture, own))
+        if (AssetFiles::isReadableFile(own, AssetFiles::maxPictureBytes) && AssetFiles::loadTexture(texture, own))
             return;
         if (!fallbackTried) {
             fallbackTried = true;
             fallbackLoaded = AssetFiles::loadImage(fallback, "Files/items/item_not_found.png");
         }
         if (fallbackLoaded)
-            item.picture.loadFromImage(fallback);
+            texture.loadFromImage(fallback);
     }
 
 private:
@@ -209,7 +211,7 @@ Item* findItem(const std::string& id)
     return findItem(items, id);
 }
 
-void readItemTypes(std::istream& in, const std::string& filePath, ItemTypeTable& into)
+void readItemTypes(std::istream& in, const std::string& filePath, ItemTypeTable& into, PictureLoading pictures)
 {
     DataSource file(filePath);
     Lines lines(file);
@@ -223,7 +225,7 @@ void readItemTypes(std::istream& in, const std::string& filePath, ItemTypeTable&
             report(in, lines, "the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " types");
             return;
         }
-        auto* type = new ItemType(line);
+        auto* type = new ItemType(line, pictures);
         const bool complete = readTypeBody(in, lines, *type);
         // A type cut short by the end of the file is kept with what it has.
         store(into, type->typeName, type, in, lines, start, "type");
@@ -232,7 +234,8 @@ void readItemTypes(std::istream& in, const std::string& filePath, ItemTypeTable&
     }
 }
 
-void readItems(std::istream& in, const std::string& filePath, const ItemTypeTable& types, ItemTable& into)
+void readItems(std::istream& in, const std::string& filePath, const ItemTypeTable& types, ItemTable& into,
+               PictureLoading pictureLoading)
 {
     DataSource file(filePath);
     Lines lines(file);
@@ -248,7 +251,8 @@ void readItems(std::istream& in, const std::string& filePath, const ItemTypeTabl
         }
         auto* item = new Item;
         item->id = line;
-        pictures.load(*item);
+        if (pictureLoading == PictureLoading::Load)
+            pictures.load(*item);
 
         std::string typeLine;
         const bool complete = readTextLine(in, item->displayName) && readTextLine(in, typeLine);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/texture_slot.hpp"
+
 #include <istream>
 #include <map>
 #include <string>
@@ -25,10 +27,14 @@ void loadItemDatabase();
 // The readers behind loadItemDatabase. `path` names the stream in reports;
 // a file full of faults reports its first few, then how many more there were.
 // A record whose name is already in the table replaces (and frees) the older
-// one, and the repeat is reported.
-void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& into);
+// one, and the repeat is reported. Pictures come from "Files/items/" under the
+// working folder; with PictureLoading::Skip none is looked for, no texture is
+// made and the records' picture slots stay empty.
+void readItemTypes(std::istream& in, const std::string& path, ItemTypeTable& into,
+                   PictureLoading pictures = PictureLoading::Load);
 // Item types are looked up in `types` (never inserted: an unknown name gives a null type).
-void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into);
+void readItems(std::istream& in, const std::string& path, const ItemTypeTable& types, ItemTable& into,
+               PictureLoading pictures = PictureLoading::Load);
 
 // Frees every record of both tables and empties them. The game itself keeps its
 // records until the process ends; programs that check for leaks at exit call this first.

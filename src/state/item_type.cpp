@@ -2,10 +2,11 @@
 
 #include "core/asset_files.hpp"
 
-ItemType::ItemType(const std::string& name) : typeName(name)
+ItemType::ItemType(const std::string& name, PictureLoading pictures) : typeName(name)
 {
     // Types have no fall-back picture: no screen draws them.
-    AssetFiles::loadTexture(picture, "Files/items/" + typeName + ".png");
+    if (pictures == PictureLoading::Load)
+        AssetFiles::loadTexture(picture.make(), "Files/items/" + typeName + ".png");
 }
 
 void ItemType::onSlotFilled(std::int32_t) {}

@@ -1,5 +1,6 @@
 #pragma once
-#include <SFML/Graphics/Texture.hpp>
+#include "core/texture_slot.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ class ItemType {
 public:
     // A type with no name and no picture (tests build types by hand).
     ItemType() = default;
-    // A named type; loads "Files/items/<name>.png" (left empty when missing).
-    explicit ItemType(const std::string& name);
+    // A named type; loads "Files/items/<name>.png" (left empty when missing),
+    // unless told to skip it: then its picture slot stays empty.
+    explicit ItemType(const std::string& name, PictureLoading pictures = PictureLoading::Load);
     ItemType(const ItemType&) = delete;
     ItemType& operator=(const ItemType&) = delete;
     virtual ~ItemType() = default;
@@ -31,5 +33,5 @@ public:
     std::vector<std::string> useOptions;
     bool stackable = false;
     std::string typeName;
-    sf::Texture picture;
+    TextureSlot picture;
 };

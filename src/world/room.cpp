@@ -130,6 +130,7 @@ void Room::loadPicture()
     // layer: a folder, a pipe or a giant in its place is reported and the room
     // is drawn without it.
     const std::string path = AssetFiles::resolve(folder + "image.png");
+    sf::Texture& texture = picture.make();
     sf::Image image;
     if (AssetFiles::loadImage(image, path)) {
         const sf::Vector2u size = image.getSize();
@@ -138,7 +139,7 @@ void Room::loadPicture()
             DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
                                             " pixels, larger than the " + text(largest) + " x " + text(largest) +
                                             " this graphics card can show; the room is drawn without it");
-        } else if (picture.loadFromImage(image)) {
+        } else if (texture.loadFromImage(image)) {
             const sf::Uint8* pixels = image.getPixelsPtr();
             const std::size_t count = static_cast<std::size_t>(size.x) * size.y;
             sf::Uint8 lowestAlpha = 255;
@@ -147,7 +148,7 @@ void Room::loadPicture()
             pictureOpaque = count > 0 && lowestAlpha == 255;
         }
     }
-    pictureSprite.setTexture(picture);
+    pictureSprite.setTexture(texture);
     pictureSprite.setScale(4.f, 4.f);
     pictureSprite.setPosition(0.f, 0.f);
 }

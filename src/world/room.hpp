@@ -1,8 +1,8 @@
 #pragma once
+#include "core/texture_slot.hpp"
 #include "world/two_state_game_element.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
 #include <istream>
@@ -35,7 +35,9 @@ public:
     // Builds the room from its folder.
     explicit Room(const std::string& roomId);
     // Builds the room from a format text without a picture (tests and tools);
-    // `origin` names the text in reports.
+    // `origin` names the text in reports. Nothing of it touches graphics: no
+    // texture is made, neither for the room nor for its picture actions, until
+    // prepareActions() places them.
     Room(const std::string& roomId, std::istream& format, const std::string& origin);
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
@@ -87,7 +89,7 @@ public:
     using CellCode = std::uint16_t;
     std::vector<CellCode> cells;
     std::vector<CellType> cellTypes;
-    sf::Texture picture;
+    TextureSlot picture;   // made by the constructor that reads the room folder
     sf::Sprite pictureSprite;
     bool pictureOpaque = false;   // every pixel of the picture hides what lies beneath it
     float focusX = 0.f;

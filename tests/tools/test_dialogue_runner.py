@@ -2,6 +2,9 @@
 
 Run: QP_BUILD_DIR=build/release python3 -m unittest discover -s tests/tools
 
+The runner shows no picture and needs no display: every test here runs it
+with no display named (and one with nothing in its environment but PATH).
+
 The shipped dialogues are compared with the transcripts stored in
 tests/tools/transcripts/*.txt. Each file starts with one line
 "# dialogue_runner <arguments>" (run in the built game folder, build/<cfg>/game),
@@ -16,16 +19,29 @@ and review the change with git diff.
 import glob
 import os
 import shlex
+import shutil
+import subprocess
 import unittest
 
-from tool_rig import FixtureFolder, HERE, build_dir, run_tool, tool
+from tool_rig import FixtureFolder, HERE, build_dir, run_tool, tool, without_display
 
 ERRAND = os.path.join(HERE, "dialogues", "errand.txt")
 TRANSCRIPTS = os.path.join(HERE, "transcripts")
 
 
-def run_dialogue(*args, cwd=None):
-    return run_tool([tool("dialogue_runner")] + list(args), cwd=cwd, display=True)
+# What SFML writes before it aborts for want of a display or a graphics context.
+GRAPHICS_ERRORS = ("X11", "DISPLAY", "display", "context", "OpenGL", "GLX", "texture", "Texture")
+
+
+def run_dialogue(*args, cwd=None, env=None):
+    return run_tool([tool("dialogue_runner")] + list(args), cwd=cwd, env=without_display() if env is None else env)
+
+
+def stored_transcript(name):
+    """(arguments, expected transcript) of tests/tools/transcripts/<name>.txt."""
+    with open(os.path.join(TRANSCRIPTS, name + ".txt")) as transcript:
+        header = transcript.readline()
+        return shlex.split(header[len("# dialogue_runner "):]), transcript.read()
 
 
 class DialogueRunnerTest(unittest.TestCase):
@@ -117,6 +133,53 @@ class DialogueRunnerTest(unittest.TestCase):
                 code, _, errors = run_dialogue(*args)
                 self.assertEqual(code, 2)
                 self.assertIn("usage: dialogue_runner", errors)
+
+
+class WithoutDisplayTest(unittest.TestCase):
+    """The runner sets up no graphics context: it plays with nothing in its
+    environment but PATH, and what goes wrong still reaches its error stream."""
+
+    def setUp(self):
+        self.game = os.path.join(build_dir(), "game")
+        if not os.path.isdir(self.game):
+            self.skipTest("the game folder has not been built")
+        self.bare = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+
+    def test_plays_shipped_dialogues_with_an_empty_environment(self):
+        # A sequence, and a room cell whose dialogue gives and takes items (the item tables are read).
+        for name in ("welcome_ready", "courtyard_vasile_apple"):
+            with self.subTest(transcript=name):
+                args, expected = stored_transcript(name)
+                code, output, errors = run_dialogue(*args, cwd=self.game, env=self.bare)
+                self.assertEqual(code, 0, errors)
+                self.assertEqual(output, expected)
+                for word in GRAPHICS_ERRORS:
+                    self.assertNotIn(word, errors)
+
+    def test_item_table_faults_reach_the_error_stream(self):
+        with FixtureFolder("item_unknown_type") as files:
+            code, output, errors = run_dialogue("--files", files, "--room", "hall", "--cell", "2,1", env=self.bare)
+        self.assertEqual(code, 0, errors)
+        self.assertIn(os.path.join(files, "items", "items.txt") + ":", errors)
+        self.assertIn('item "apple" names the unknown type "fod"', errors)
+        self.assertIn("condition: inv give brass_key -> outcome 1\n", output)
+
+    def test_makes_no_graphics_resource(self):
+        # A texture, font page or context of SFML is a GlResource: none may be made on the runner's way.
+        debugger = shutil.which("gdb")
+        if not debugger:
+            self.skipTest("gdb is not installed")
+        args, expected = stored_transcript("courtyard_vasile_apple")
+        # LeakSanitizer (of a sanitized build) cannot work under a debugger and would fail the run.
+        debugged = dict(self.bare, ASAN_OPTIONS="detect_leaks=0")
+        done = subprocess.run([debugger, "-q", "-batch", "-ex", "set breakpoint pending on",
+                               "-ex", "break sf::GlResource::GlResource", "-ex", "run", "-ex", "bt 8",
+                               "--args", tool("dialogue_runner")] + args,
+                              cwd=self.game, env=debugged, capture_output=True, text=True, timeout=120)
+        self.assertIn("Breakpoint 1 (sf::GlResource::GlResource) pending.", done.stdout + done.stderr)
+        self.assertIn("exited normally", done.stdout, done.stdout[-3000:] + done.stderr[-3000:])
+        self.assertNotIn("Breakpoint 1,", done.stdout, done.stdout[-3000:])
+        self.assertIn(expected, done.stdout)
 
 
 class ShippedTranscriptTest(unittest.TestCase):

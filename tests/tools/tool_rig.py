@@ -57,11 +57,18 @@ def _display_environment():
     return _virtual_display["env"]
 
 
-def run_tool(args, cwd=None, display=False):
+def without_display():
+    """This environment with no display named: a tool run in it that asks for a
+    graphics context aborts, even where the tests run under xvfb-run."""
+    return {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+
+def run_tool(args, cwd=None, display=False, env=None):
     """Runs a tool and gives (exit code, standard output, standard error).
 
-    Tools that load or draw pictures need a display: without one they get a virtual one."""
-    environment = _display_environment() if display else None
+    Tools that load or draw pictures need a display: without one they get a
+    virtual one. `env`, when given, is the whole environment of the tool."""
+    environment = env if env is not None else (_display_environment() if display else None)
     done = subprocess.run(list(args), cwd=cwd, env=environment, capture_output=True, text=True, timeout=120)
     return done.returncode, done.stdout, done.stderr
 

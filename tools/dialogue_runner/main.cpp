@@ -6,6 +6,7 @@
 #include "dialogue_player.hpp"
 #include "runner_options.hpp"
 #include "runner_world.hpp"
+#include "state/item_database.hpp"
 
 #include <iostream>
 
@@ -28,5 +29,8 @@ int main(int argc, char** argv)
     if (result == 0 && (scripted.nextChoice < scripted.choices.size() || scripted.nextAnswer < scripted.answers.size()))
         std::cerr << "dialogue_runner: " << scripted.choices.size() - scripted.nextChoice << " choice(s) and "
                   << scripted.answers.size() - scripted.nextAnswer << " answer(s) given were not used\n";
+    // The game keeps its item records to the end; the runner frees them, so a
+    // sanitized build finds no leak at exit.
+    freeItemTables(itemTypes, items);
     return result;
 }

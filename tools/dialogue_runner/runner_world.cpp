@@ -8,11 +8,9 @@
 #include "state/item_database.hpp"
 #include "world/room.hpp"
 
-#include <SFML/System/Err.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 // The parser writes a trace of branch sizes to standard output, where the transcript goes.
@@ -51,25 +49,18 @@ InteractAction* interactionOf(Action& action, Transcript& transcript)
 
 void loadItemTablesWithoutPictures(const std::string& filesDir)
 {
-    std::ifstream types(filesDir + "/items/types.txt", std::ios::binary);
-    std::ifstream itemList(filesDir + "/items/items.txt", std::ios::binary);
+    const std::string typesPath = filesDir + "/items/types.txt";
+    const std::string itemsPath = filesDir + "/items/items.txt";
+    std::ifstream types(typesPath, std::ios::binary);
+    std::ifstream itemList(itemsPath, std::ios::binary);
     if (!types.is_open() || !itemList.is_open()) {
         std::cerr << "dialogue_runner: no item tables in " << filesDir << "/items: gifts give nothing\n";
         return;
     }
-    // Types and items load their pictures from "Files/items/" under the
-    // working folder. Read from the root folder, none is found, and the
-    // messages about them are held back: the runner shows no picture.
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    std::streambuf* const errors = sf::err().rdbuf(nullptr);
-    if (chdir("/") == 0) {
-        readItemTypes(types, filesDir + "/items/types.txt", itemTypes);
-        readItems(itemList, filesDir + "/items/items.txt", itemTypes, items);
-        std::filesystem::current_path(here, error);
-    }
-    sf::err().rdbuf(errors);
-    sf::err().clear();
+    // No picture is looked for and no texture made: a transcript needs no
+    // graphics context, so the runner works without a display.
+    readItemTypes(types, typesPath, itemTypes, PictureLoading::Skip);
+    readItems(itemList, itemsPath, itemTypes, items, PictureLoading::Skip);
     itemDatabaseLoaded = true;
 }
 

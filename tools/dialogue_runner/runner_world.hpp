@@ -5,8 +5,9 @@
 #include <string>
 
 // Reads the item tables of a Files folder into the game's item database so
-// that gifts and "inv" conditions work. Their pictures are not loaded: the
-// runner shows none. Problems are reported on the error stream.
+// that gifts and "inv" conditions work. Their pictures are not loaded (the
+// runner shows none), so no graphics context is ever set up. Problems in the
+// tables are reported on the error stream.
 void loadItemTablesWithoutPictures(const std::string& filesDir);
 
 // Replaces `currentSave` by an empty save that lives in memory only (it is

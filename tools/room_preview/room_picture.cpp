@@ -52,8 +52,8 @@ std::unique_ptr<PreviewRoom> PreviewRoom::build(const PreviewOptions& options, s
     Room& room = *preview->built;
     // The room's own folder, wherever the Files folder is: the pictures of its actions load from here.
     room.folder = folder;
-    AssetFiles::loadTexture(room.picture, folder + "image.png");
-    room.pictureSprite.setTexture(room.picture, true);
+    AssetFiles::loadTexture(room.picture.make(), folder + "image.png");
+    room.pictureSprite.setTexture(room.picture.make(), true);
     room.pictureSprite.setScale(roomScale, roomScale);
     room.pictureSprite.setPosition(0.f, 0.f);
 

@@ -70,7 +70,7 @@ TEST_F(InventorySceneTest, TheSelectedSlotShowsDescriptionDetailsAndPicture)
     EXPECT_EQ(scene.detailTexts()[0].getPosition(), sf::Vector2f(400.f, bottom + 30.f));
     EXPECT_EQ(scene.detailTexts()[1].getPosition(), sf::Vector2f(400.f, bottom + 65.f));
     ASSERT_TRUE(scene.showsPicture());
-    EXPECT_EQ(scene.pictureSprite().getTexture(), &findItem("brass_key")->picture);
+    EXPECT_EQ(scene.pictureSprite().getTexture(), findItem("brass_key")->picture.get());
 
     scene.onKeyPressed(Key::Down);
     EXPECT_EQ(scene.descriptionText().getString().toAnsiString(), findItem("old_note")->description);

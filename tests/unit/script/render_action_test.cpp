@@ -153,8 +153,14 @@ sf::Image drawnOneByOne(const RenderAction& pictures, sf::Vector2f origin, bool 
     sf::RenderTexture target;
     target.create(size.x, size.y);
     target.clear(sf::Color(40, 40, 40));
+    const sf::Texture* texture = pictures.texture.get();
+    if (!texture) {
+        // An action that stands on no cell has no texture and draws nothing.
+        EXPECT_TRUE(pictures.anchors.empty()) << "the picture action made no texture at its first cell";
+        return target.getTexture().copyToImage();
+    }
     for (std::size_t i = 0; i < pictures.anchors.size(); ++i) {
-        sf::Sprite sprite(pictures.texture, pictures.frameRect());
+        sf::Sprite sprite(*texture, pictures.frameRect());
         sprite.setScale(4.f, 4.f);
         sprite.setOrigin(0.f, static_cast<float>(pictures.texture.getSize().y));
         sprite.setPosition(placed ? sf::Vector2f((pictures.anchors[i].x - origin.x) * 64.f,

@@ -27,15 +27,15 @@ struct ReadTables {
             delete entry.second;
     }
 
-    void readTypes(const std::string& text)
+    void readTypes(const std::string& text, PictureLoading pictures = PictureLoading::Load)
     {
         std::istringstream in(text);
-        readItemTypes(in, "types.txt", types);
+        readItemTypes(in, "types.txt", types, pictures);
     }
-    void readItemList(const std::string& text)
+    void readItemList(const std::string& text, PictureLoading pictures = PictureLoading::Load)
     {
         std::istringstream in(text);
-        readItems(in, "items.txt", types, items);
+        readItems(in, "items.txt", types, items, pictures);
     }
 
     ItemTypeTable types;
@@ -297,6 +297,39 @@ TEST_F(ItemDatabaseTest, AnItemWithoutItsOwnPictureShowsTheStandInPicture)
     EXPECT_EQ(tables.types.at("food")->picture.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(tables.items.at("pictured")->picture.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(tables.items.at("unpictured")->picture.getSize(), sf::Vector2u(5, 4));
+}
+
+TEST_F(ItemDatabaseTest, ReadWithoutPicturesTheRecordsAreWholeAndNoTextureIsMade)
+{
+    sf::Image own;
+    own.create(3, 2, sf::Color::Red);
+    std::filesystem::create_directories("Files/items");
+    ASSERT_TRUE(own.saveToFile("Files/items/pictured.png"));
+    ASSERT_TRUE(own.saveToFile("Files/items/item_not_found.png"));
+    ASSERT_TRUE(own.saveToFile("Files/items/food.png"));
+
+    const struct {
+        PictureLoading pictures;
+        bool made;
+    } cases[] = {{PictureLoading::Load, true}, {PictureLoading::Skip, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made ? "with pictures" : "without pictures");
+        ReadTables read;
+        read.readTypes(foodType, c.pictures);
+        read.readItemList("2\npictured\nA\nfood 4\nx\n\nunpictured\nB\nfood\ny\nz\n\n", c.pictures);
+        ASSERT_EQ(read.types.size(), 1u);
+        ASSERT_EQ(read.items.size(), 2u);
+        EXPECT_EQ(read.types.at("food")->picture.made(), c.made);
+        EXPECT_TRUE(read.types.at("food")->stackable);
+        for (const char* id : {"pictured", "unpictured"}) {
+            const Item& item = *read.items.at(id);
+            EXPECT_EQ(item.picture.made(), c.made) << id;
+            EXPECT_EQ(item.picture.getSize(), c.made ? sf::Vector2u(3, 2) : sf::Vector2u(0, 0)) << id;
+            EXPECT_EQ(item.type, read.types.at("food")) << id;
+        }
+        EXPECT_EQ(read.items.at("pictured")->values, std::vector<std::int32_t>{4});
+        EXPECT_EQ(read.items.at("unpictured")->description, "y\nz");
+    }
 }
 
 // The database itself: read from the files once, then never again.
