@@ -3,14 +3,12 @@
 
 class ItemUseScene;
 
-// The choices of the item-use menu: the item type's use options, then
-// "Arunca" (throw away) and "Cancel".
+// The lines of the item-use menu; what each line means is the scene's to know.
 class ItemUseTS final : public TextSelector {
 public:
     explicit ItemUseTS(ItemUseScene* owner);
 
-    // The last line does nothing, the one before it empties the slot, any other
-    // is handed to the item type's onUse; the menu closes in every case.
+    // Hands the chosen line to the scene.
     void onActivate(unsigned index) override;
 
     ItemUseScene* owner;

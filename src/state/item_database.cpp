@@ -75,6 +75,25 @@ bool readNamedLines(std::istream& in, Lines& lines, int count, std::vector<std::
     return true;
 }
 
+// Line 2 of a type, after its stack rule: the word "kept" (alone, or after a
+// comma) marks a type whose items the player cannot throw away. Tables written
+// before there were kept types have no such word.
+bool namesKeptType(const std::string& line)
+{
+    std::string word;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        const char c = at < line.size() ? line[at] : ' ';
+        if (c == ' ' || c == ',' || c == '\t' || c == '\r') {
+            if (word == "kept")
+                return true;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return false;
+}
+
 // Line 3 of a type: the numbers of property names, meta names and use options.
 bool readListSizes(const std::string& line, int sizes[3])
 {
@@ -94,6 +113,7 @@ bool readTypeBody(std::istream& in, Lines& lines, ItemType& type)
         return false;
     }
     type.stackable = !line.empty() && line[0] == 's';
+    type.kept = namesKeptType(line);
 
     if (!readTextLine(in, line)) {
         report(in, lines, "the file ends inside type \"" + type.typeName + "\"");

@@ -8,7 +8,9 @@
 // A category of items, read from "Files/items/types.txt": whether its items
 // stack in one inventory slot, the labels of their property values, the names
 // of the per-slot values kept in "inventory_meta_" variables, and the entries
-// of their use menu. The three hooks let a type react to the inventory; the
+// of their use menu, and whether the story needs its items so much that the
+// use menu never offers throwing them away ("kept": the stack rule line says
+// so, e.g. "not stackable, kept"). The three hooks let a type react to the inventory; the
 // plain type does nothing in them.
 class ItemType {
 public:
@@ -32,6 +34,7 @@ public:
     std::vector<std::string> metaNames;
     std::vector<std::string> useOptions;
     bool stackable = false;
+    bool kept = false;
     std::string typeName;
     TextureSlot picture;
 };

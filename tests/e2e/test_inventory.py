@@ -14,7 +14,8 @@ def use_option_count(item_id):
     with open(os.path.join(GAME, "Files/items/types.txt")) as f:
         lines = [line.rstrip("\r\n") for line in f]
     for i, line in enumerate(lines):
-        if line == type_name and lines[i + 1] in ("stackable", "not stackable"):
+        # The stack rule may carry ", kept" (such items are never thrown away).
+        if line == type_name and lines[i + 1].split(",")[0] in ("stackable", "not stackable"):
             return int(lines[i + 2].split()[2])
     raise AssertionError("no item type " + type_name)
 
@@ -47,7 +48,10 @@ class Inventory(PlayScenario):
                                 minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.game.tap(*(["Down"] * use_option_count("apple")))  # past the use options to "Arunca"
         self.game.tap("Return")
-        emptied = self.wait_change(menu, "thrown-away", region=ITEM_USE_BOX,
+        # Three apples are a stack: the menu asks again ("Keep them" / "Arunca all 3").
+        asking = self.wait_change(menu, "asked", region=ITEM_USE_BOX, minimum=1)
+        self.game.tap("Down", "Return")
+        emptied = self.wait_change(asking, "thrown-away", region=ITEM_USE_BOX,
                                    minimum=region_pixels(ITEM_USE_BOX) // 10)
         self.assertGreater(differing(inventory, self.wait_steady("thrown-away", unlike=menu, region=ITEM_USE_BOX)),
                            0, "the list and the details show the empty slot")

@@ -3,7 +3,9 @@
 Vasile wants an apple: a player who threw the apple away is asked for one and
 gives nothing, and no count goes below zero; with an apple in the pocket the
 trade takes it and hands over the cogs. The developer console answers the same
-question the dialogue asks ("inv has"). Under the pear tree, the speech bubble
+question the dialogue asks ("inv has"). Apples thrown away come again from
+the basket while Vasile still waits for one, and the cogs cannot be thrown
+away at all. Under the pear tree, the speech bubble
 of a player standing before the trunk shows: the crown no longer covers it.
 """
 from play import differing, region_pixels, start_numbers
@@ -63,6 +65,67 @@ class Quests(PlayerMoves):
         for key, value in numbers.items():
             if key.startswith("inventory_count_"):
                 self.assertGreaterEqual(int(value), 0, key)
+
+    def throw_away_first(self, item, label, confirm):
+        """C, the item in slot 0, past its use options to "Arunca"; with confirm, also "Arunca all N"."""
+        world = self.shot(label + "-world")
+        self.game.tap("c")
+        self.wait_change(world, label + "-inventory", minimum=region_pixels((0, 0, 800, 600)) // 2)
+        inventory = self.wait_steady(label + "-inventory")
+        self.game.tap("Return")
+        menu = self.wait_change(inventory, label + "-menu", region=ITEM_USE_BOX,
+                                minimum=region_pixels(ITEM_USE_BOX) // 10)
+        self.game.tap(*(["Down"] * use_option_count(item)))
+        self.game.tap("Return")
+        if confirm:
+            menu = self.wait_change(menu, label + "-asked", region=ITEM_USE_BOX, minimum=1)
+            self.game.tap("Down", "Return")
+        self.wait_change(menu, label + "-closed", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 10)
+        self.game.tap("Escape")
+        self.wait_steady(label + "-back", unlike=inventory)
+
+    def test_apples_thrown_away_come_again_and_the_cogs_cannot_be_thrown_away(self):
+        # By the basket, after two helpings: the third is the last the basket hands out freely.
+        self.add_save("Ana", numbers=start_numbers(1020, 230, 0, apples_taken=2, talked_to_anna=1))
+        self.launch()
+        self.continue_to_play()
+        self.walk_to_wall("Right", "to-basket")
+        self.talk("basket-third")
+        self.assert_holds("apple", 2)
+        self.throw_away_first("apple", "apples", confirm=True)
+        self.assert_holds("apple", 0)
+
+        # Vasile still waits for his apple: the basket gives one more, and again once that one is gone too.
+        self.talk("basket-for-vasile")
+        self.assert_holds("apple", 1)
+        self.throw_away_first("apple", "apple", confirm=False)
+        self.assert_holds("apple", 0)
+        self.talk("basket-for-vasile-again")
+        self.assert_holds("apple", 1)
+        texts, numbers = self.save_game("Ana")
+        self.assertEqual(numbers.get("apples_taken"), "3")
+
+        # The same pockets in the garden, before Vasile: the trade goes through.
+        self.before_vasile({key: int(value) for key, value in numbers.items()
+                            if key.startswith("inventory_") or key == "apples_taken"},
+                           {key: value for key, value in texts.items() if key.startswith("inventory_")})
+        self.talk("vasile-trade", [("choose", 0), ("type", "Pip")])
+        self.assert_holds("apple", 0)
+        self.assert_holds("brass_cog", 2)
+
+        # The cogs offer no "Arunca": where it would stand, the menu's one line cancels.
+        world = self.shot("cogs-world")
+        self.game.tap("c")
+        self.wait_change(world, "cogs-inventory", minimum=region_pixels((0, 0, 800, 600)) // 2)
+        inventory = self.wait_steady("cogs-inventory")
+        self.game.tap("Return")
+        menu = self.wait_change(inventory, "cogs-menu", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 10)
+        self.game.tap(*(["Down"] * use_option_count("brass_cog")))
+        self.game.tap("Return")
+        self.wait_change(menu, "cogs-menu-closed", region=ITEM_USE_BOX, minimum=region_pixels(ITEM_USE_BOX) // 10)
+        self.game.tap("Escape")
+        self.wait_steady("cogs-back", unlike=inventory)
+        self.assert_holds("brass_cog", 2)
 
     def test_a_player_before_the_pear_tree_is_drawn_over_its_crown(self):
         # South of the trunk, facing it: the interaction bubble shows over the player's head.

@@ -94,6 +94,15 @@ CASES = {
         ("error", "rooms/hall/sound.txt", 2, 1, "unknown line 'step'"),
         ("error", "rooms/hall/sound.txt", 3, 11, "unknown surface 'carpet' (wood, stone, gravel or grass)"),
         ("error", "rooms/hall/sound.txt", 4, 7, "'music' needs one name of lower-case letters")],
+    # The apples, the cogs and the oil can as they were: each could be thrown away and never had again.
+    "quest_items_lost": [
+        ("error", "sequences/gear_train.txt", 3, 12, "the story needs item 'brass_cog' here, but a player can be "
+                                                     "left without it and no giver ever hands it again (it can be "
+                                                     "thrown away"),
+        ("error", "sequences/gears.txt", 3, 11, "the story needs item 'oil_can' here"),
+        ("error", "sequences/vasile.txt", 11, 11, "the story needs item 'apple' here")],
+    "type_mark_unknown": [
+        ("warning", "items/types.txt", 4, 12, "'kep' after the stack rule means nothing: only 'kept' does")],
     "welcome_missing": [
         ("error", "sequences/welcome.txt", None, None, "the opening sequence of a new game is missing")],
 }

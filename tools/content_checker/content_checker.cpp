@@ -3,6 +3,7 @@
 #include "content_index.hpp"
 #include "item_table_checker.hpp"
 #include "name_suggestion.hpp"
+#include "quest_checker.hpp"
 #include "room_checker.hpp"
 #include "script_checker.hpp"
 #include "sound_checker.hpp"
@@ -53,6 +54,8 @@ void checkSequenceFiles(FindingReport& report, ContentIndex& index)
         if (file.endsWithLineBreak)
             lines.push_back({&file, static_cast<int>(file.lines.size()), 0, ""});
         ScriptChecker(report, index).checkSequence(lines);
+        if (name == "welcome" && !index.scripts.empty())
+            index.scripts.back().opening = true;
     }
 }
 
@@ -106,5 +109,6 @@ FindingReport checkContent(const std::string& filesDir)
     checkSequenceFiles(report, index);
     checkWaysBack(report, index);
     checkVariablesWritten(report, index);
+    checkQuestItems(report, index);
     return report;
 }

@@ -21,6 +21,19 @@ struct PassageUse {
     Location where;        // the target room line of the record
 };
 
+// One line of a dialogue, kept for the checks across files (the file it came
+// from is gone by then).
+struct ScriptLine {
+    std::string text;
+    Location where;
+};
+
+// The lines of one dialogue: an interaction's, or a sequence file's.
+struct StoryScript {
+    std::vector<ScriptLine> lines;
+    bool opening = false;   // the sequence a new game starts with
+};
+
 // What one check of the content knows about the whole Files folder: the names
 // that exist (rooms, items, portraits) and what the files read and write.
 // Filled while the files are checked; the checks across files use it at the end.
@@ -30,11 +43,13 @@ struct ContentIndex {
     std::set<std::string> rooms;       // ids of room folders that hold a format.txt
     std::set<std::string> items;       // ids of the items that items.txt really gives
     std::set<std::string> stackableItems;   // those of them whose type stacks
+    std::set<std::string> keptItems;    // those of them whose type the use menu never throws away
     std::set<std::string> portraits;   // names of Files/characters/<name>_face.png
 
     std::vector<VariableUse> variableReads;
     std::vector<VariableUse> variableWrites;
     std::vector<PassageUse> passages;
+    std::vector<StoryScript> scripts;  // every dialogue, for the search of the story's states
 
     // Variables the game itself writes (the player's place, the save's name,
     // the inventory slots).

@@ -66,7 +66,29 @@ private:
 struct TypeFacts {
     std::size_t propertyCount = 0;
     bool stackable = false;
+    bool kept = false;
 };
+
+// What follows a comma on a type's stack rule line: "kept" (the use menu never
+// throws such items away) is the only word the game reads there. Older tables
+// have no comma at all.
+bool readKeptMark(const TextLine& stacking, FindingReport& report)
+{
+    const std::size_t comma = stacking.text.find(',');
+    if (comma == std::string::npos) {
+        if (!wordsOf(stacking.text).empty() && wordsOf(stacking.text).back().first == "kept")
+            return true;
+        return false;
+    }
+    bool kept = false;
+    for (const auto& [word, at] : wordsOf(stacking.text, comma + 1)) {
+        if (word == "kept")
+            kept = true;
+        else
+            report.warning(stacking.at(at), "'" + word + "' after the stack rule means nothing: only 'kept' does");
+    }
+    return kept;
+}
 
 std::map<std::string, TypeFacts> checkTypes(FindingReport& report, const ContentIndex& index)
 {
@@ -104,6 +126,7 @@ std::map<std::string, TypeFacts> checkTypes(FindingReport& report, const Content
             return types;
         }
         facts.stackable = !stacking->text.empty() && stacking->text[0] == 's';
+        facts.kept = readKeptMark(*stacking, report);
         if (!stacking->text.empty() && stacking->text[0] == 'S')
             report.warning(stacking->at(), "only a lower-case 's' makes a type stack: '" + stacking->text +
                                                "' does not");
@@ -195,6 +218,8 @@ void checkItems(FindingReport& report, ContentIndex& index, const std::map<std::
             }
             if (type != types.end() && type->second.stackable)
                 index.stackableItems.insert(id->text);
+            if (type != types.end() && type->second.kept)
+                index.keptItems.insert(id->text);
             if (type != types.end() && values == words.size() - 1 && values != type->second.propertyCount)
                 report.warning(typeLine->at(words[0].second),
                                "item '" + id->text + "' has " + std::to_string(values) + " values but type '" +

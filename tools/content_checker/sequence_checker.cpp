@@ -313,5 +313,9 @@ private:
 
 void ScriptChecker::checkSequence(const std::vector<TextLine>& lines)
 {
+    StoryScript script;
+    for (const TextLine& line : lines)
+        script.lines.push_back({line.text, line.at()});
+    index.scripts.push_back(std::move(script));
     SequenceRange(*this, lines, 0, lines.size()).check();
 }

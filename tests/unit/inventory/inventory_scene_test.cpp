@@ -125,6 +125,9 @@ TEST_F(InventorySceneTest, AThrownAwayItemShowsAsAnEmptySlotWithTheSelectionBack
     press({Key::Down, Key::Enter});
     ASSERT_NE(dynamic_cast<ItemUseScene*>(game.stack().back().get()), nullptr);
     press({Key::Enter});  // "Arunca": the shipped food offers no use option
+    // Five apples are a stack: the menu asks again before they all go.
+    ASSERT_NE(dynamic_cast<ItemUseScene*>(game.stack().back().get()), nullptr);
+    press({Key::Down, Key::Enter});  // "Arunca all 5"
 
     ASSERT_EQ(game.stack().back().get(), &inventory);
     EXPECT_EQ(itemInSlot(1), nullptr);

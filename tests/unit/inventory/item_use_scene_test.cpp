@@ -100,7 +100,7 @@ TEST_F(ItemUseSceneTest, EachChoiceIsCarriedOutAndClosesTheMenu)
     } const cases[] = {
         {"Porneste", {Key::Enter}, false, {{3, 0}}},
         {"Opreste", {Key::Down, Key::Z}, false, {{3, 1}}},
-        {"Arunca", {Key::Down, Key::Down, Key::Enter}, true, {}},
+        {"Arunca, then \"Arunca all 5\"", {Key::Down, Key::Down, Key::Enter, Key::Down, Key::Enter}, true, {}},
         {"Cancel", {Key::S, Key::S, Key::S, Key::Enter}, false, {}},
         {"Escape", {Key::Down, Key::Escape}, false, {}},
     };
@@ -115,6 +115,74 @@ TEST_F(ItemUseSceneTest, EachChoiceIsCarriedOutAndClosesTheMenu)
         EXPECT_EQ(itemInSlot(3) == nullptr, c.slotEmptied);
         EXPECT_EQ(currentSave->numberVariables.count(inventoryCountKey(3)) == 0, c.slotEmptied);
         EXPECT_EQ(gadget.uses, c.uses);
+    }
+}
+
+TEST_F(ItemUseSceneTest, AKeptItemIsNeverOfferedForThrowingAway)
+{
+    // The shipped oil can and cogs are of kept types; a loose apple or the key is not.
+    const struct {
+        const char* id;
+        std::int32_t count;
+        std::vector<std::string> choices;
+    } cases[] = {
+        {"oil_can", 1, {"Cancel"}},
+        {"brass_cog", 2, {"Cancel"}},
+        {"brass_key", 1, {"Arunca", "Cancel"}},
+        {"apple", 1, {"Arunca", "Cancel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        clearSlot(0);
+        ASSERT_TRUE(giveItem(c.id, c.count));
+        ItemUseScene scene(0);
+        EXPECT_EQ(choices(scene), c.choices);
+        // Whatever is pressed, the item stays.
+        for (Key key : {Key::Down, Key::Down, Key::Enter})
+            scene.onKeyPressed(key);
+        EXPECT_TRUE(scene.finished);
+        ASSERT_NE(itemInSlot(0), nullptr);
+        EXPECT_EQ(itemInSlot(0)->id, c.id);
+    }
+}
+
+TEST_F(ItemUseSceneTest, ThrowingAwayAStackAsksFirstAndKeepsItUnlessConfirmed)
+{
+    struct Case {
+        const char* name;
+        std::int32_t count;
+        std::initializer_list<Key> keys;  // after choosing "Arunca"
+        std::vector<std::string> asked;   // the lines shown after "Arunca"; empty: the menu closed at once
+        bool emptied;
+    } const cases[] = {
+        {"one piece goes at once", 1, {}, {}, true},
+        {"a stack is kept by default", 5, {Key::Enter}, {"Keep them", "Arunca all 5"}, false},
+        {"a stack goes when confirmed", 5, {Key::Down, Key::Enter}, {"Keep them", "Arunca all 5"}, true},
+        {"Escape keeps the stack", 2, {Key::Down, Key::Escape}, {"Keep them", "Arunca all 2"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        giveRadios(3);
+        currentSave->setNumber(c.count, inventoryCountKey(3));
+        ItemUseScene scene(3);
+        for (Key key : {Key::Down, Key::Down, Key::Enter})   // past the two use options to "Arunca"
+            scene.onKeyPressed(key);
+        if (c.asked.empty()) {
+            EXPECT_TRUE(scene.finished);
+        } else {
+            EXPECT_FALSE(scene.finished);
+            EXPECT_EQ(choices(scene), c.asked);
+            EXPECT_EQ(itemInSlot(3), &radio) << "nothing goes before the answer";
+            // The box fits the question's lines.
+            EXPECT_GT(scene.boxRectangle().getSize().x, scene.choices().lines[1].getLocalBounds().width);
+            for (Key key : c.keys)
+                scene.onKeyPressed(key);
+            EXPECT_TRUE(scene.finished);
+        }
+        EXPECT_EQ(itemInSlot(3) == nullptr, c.emptied);
+        if (!c.emptied)
+            EXPECT_EQ(currentSave->getNumber(inventoryCountKey(3)), c.count);
+        EXPECT_TRUE(gadget.uses.empty());
     }
 }
 

@@ -82,6 +82,29 @@ TEST_F(ItemDatabaseTest, OnlyALowerCaseSBeginsAStackableType)
     }
 }
 
+TEST_F(ItemDatabaseTest, TheWordKeptOnTheStackLineMarksATypeTheMenuNeverThrowsAway)
+{
+    // Tables written before kept types load as they did: nothing is kept.
+    const struct {
+        const char* line;
+        bool stackable;
+        bool kept;
+    } cases[] = {
+        {"stackable", true, false},          {"not stackable", false, false},
+        {"stackable, kept", true, true},     {"not stackable, kept", false, true},
+        {"stackable,kept", true, true},      {"not stackable kept", false, true},
+        {"stackable, kept\r", true, true},   {"stackable, keptx", true, false},
+        {"stackable, unkept", true, false},  {"", false, false},
+    };
+    for (const auto& c : cases) {
+        ReadTables read;
+        read.readTypes(oneType("t", c.line));
+        ASSERT_EQ(read.types.count("t"), 1u) << '"' << c.line << '"';
+        EXPECT_EQ(read.types.at("t")->stackable, c.stackable) << '"' << c.line << '"';
+        EXPECT_EQ(read.types.at("t")->kept, c.kept) << '"' << c.line << '"';
+    }
+}
+
 TEST_F(ItemDatabaseTest, TypesAreReadInOrderAndALaterTypeReplacesAnEarlierOne)
 {
     tables.readTypes("3 types\nignored line\n"
@@ -412,6 +435,12 @@ TEST(ShippedItemFiles, HoldTheGamesTypesAndItemsWithoutErrors)
         withUses = withUses || !type->useOptions.empty();
     }
     EXPECT_TRUE(stacking && withMeta);
+    // What the story asks for and no giver hands again cannot be thrown away.
+    for (const char* id : {"oil_can", "brass_cog"}) {
+        ASSERT_EQ(read.items.count(id), 1u) << id;
+        ASSERT_NE(read.items.at(id)->type, nullptr) << id;
+        EXPECT_TRUE(read.items.at(id)->type->kept) << id;
+    }
     EXPECT_FALSE(withUses) << "a use option that does nothing is offered";
     for (const auto& [id, item] : read.items) {
         ASSERT_NE(item->type, nullptr) << id;
