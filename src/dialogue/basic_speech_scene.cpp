@@ -92,10 +92,23 @@ void BasicSpeechScene::update(float dt)
     else
         stepInterval = normalStep;
 
-    if (state == State::TextShown && confirmHeld())
+    // A complete text goes on while Z / Enter is held, and at every fresh
+    // press made since it became complete: a quick tap whose press and release
+    // both came between two frames counts too.
+    if (state == State::TextShown &&
+        (confirmHeld() || latestPress(sf::Keyboard::Z, sf::Keyboard::Enter) > shownStamp))
         advance();
     const std::size_t shownBefore = display.size();
     step(dt);
+    // Stamped in the update that revealed the text's last letter, before the
+    // next events: a press the player makes once the whole text stands counts,
+    // even one that comes before the step that ends the text.
+    if (!textComplete())
+        shownStampTaken = false;
+    else if (!shownStampTaken) {
+        shownStamp = Keyboard::pressesSoFar();
+        shownStampTaken = true;
+    }
     if (state != State::Entering)
         SoundBoard::revealed(display, shownBefore);
     fitMainText();
@@ -121,6 +134,17 @@ void BasicSpeechScene::update(float dt)
     if (state == State::TypingText || state == State::TypingPrompt || state == State::TypingInputPrompt)
         mainText.setString(display);
     animateFace(dt);
+}
+
+bool BasicSpeechScene::textComplete() const
+{
+    if (state == State::TextShown)
+        return true;
+    if (state != State::TypingText || !top())
+        return false;
+    const auto& text = static_cast<const TextNode&>(*top());
+    // Its variables are filled in at its first step.
+    return text.progress > 0 && static_cast<std::size_t>(text.progress) == text.text.size();
 }
 
 void BasicSpeechScene::fitMainText()
