@@ -344,6 +344,49 @@ TEST(BasicSpeechScene, TheZThatLeadsToAnInputLineTypesNothingIntoIt)
     }
 }
 
+// The jackdaw's name with letters of the game's font: typed, stored as UTF-8,
+// written to the save and read back, and shown whole where the dialogue names
+// it. A letter the font lacks (ă) is refused, and the hint says so.
+TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
+{
+    TempGameDir dir;
+    ensureGameFont();
+    FakeKeyboard keys;
+    delete currentSave;
+    currentSave = new SaveGame("Ana", false);
+    {
+        SpeechBoxScene scene(Lines{"? Name?", "- jackdaw_name"});
+        ASSERT_TRUE(reach(scene, State::Entering));
+        const std::u32string typed = U"Cioc\u0103\u00e2nel";
+        for (const char32_t code : typed) {
+            Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
+            scene.onTextEntered(static_cast<std::uint32_t>(code));
+            if (code == U'\u0103') {
+                scene.update(0.f);
+                EXPECT_EQ(scene.hintText.getString().toAnsiString(), "(that letter cannot be used here)");
+            }
+        }
+        scene.update(0.f);
+        EXPECT_EQ(scene.entryText.getString(), sf::String(L">  Cioc\u00e2nel_"));
+        typeText(scene, "\r");
+    }
+    currentSave->write();
+    delete currentSave;
+    currentSave = new SaveGame("Ana", true);
+    EXPECT_EQ(currentSave->getText("jackdaw_name"), "Cioc\xc3\xa2nel");
+
+    SpeechBoxScene scene(Lines{"* $jackdaw_name  looks."});
+    const sf::String whole(L"Cioc\u00e2nel looks.");
+    ASSERT_TRUE(updateUntil(scene, [&] {
+        const sf::String shown = scene.mainText.getString();
+        EXPECT_EQ(whole.substring(0, shown.getSize()), shown) << "revealed letter by letter";
+        return scene.state == State::TextShown;
+    }));
+    EXPECT_EQ(scene.mainText.getString(), whole);
+    delete currentSave;
+    currentSave = nullptr;
+}
+
 TEST(BasicSpeechScene, FaceCommandsMakeAndRemoveTheTalkingPortrait)
 {
     TempGameDir dir;
