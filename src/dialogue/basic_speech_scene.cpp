@@ -9,7 +9,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <algorithm>
-#include <locale>
 
 namespace {
 
@@ -31,6 +30,26 @@ bool held(sf::Keyboard::Key first, sf::Keyboard::Key second)
 bool confirmHeld()
 {
     return held(sf::Keyboard::Z, sf::Keyboard::Enter);
+}
+
+// Whether the game font draws the letter: a letter the font lacks comes out
+// as the glyph a code no font has (U+10FFFF) comes out as, or as nothing.
+bool fontDraws(std::uint32_t code)
+{
+    if (!gameFont)
+        return false;
+    constexpr unsigned size = 16;
+    const sf::Glyph& glyph = gameFont->getGlyph(code, size, false);
+    const sf::Glyph& missing = gameFont->getGlyph(0x10FFFF, size, false);
+    if (glyph.advance <= 0.f || glyph.bounds.width <= 0.f || glyph.bounds.height <= 0.f)
+        return false;
+    return glyph.advance != missing.advance || glyph.bounds != missing.bounds;
+}
+
+// A text of the game (its variables' values are UTF-8) as the screen shows it.
+sf::String shown(const std::string& text)
+{
+    return sf::String::fromUtf8(text.begin(), text.end());
 }
 
 // The number of the latest fresh press of either key.
@@ -62,11 +81,13 @@ void BasicSpeechScene::fitText(sf::Text& text, const sf::String& whole, unsigned
 BasicSpeechScene::BasicSpeechScene(const std::vector<std::string>& lines, const SequenceOrigin& origin)
     : SpeechManager(lines, origin)
 {
+    drawsLetter = fontDraws;
     SoundBoard::setSpeaker("");
 }
 
 BasicSpeechScene::BasicSpeechScene(const std::string& path) : SpeechManager(path)
 {
+    drawsLetter = fontDraws;
     SoundBoard::setSpeaker("");
 }
 
@@ -92,10 +113,23 @@ void BasicSpeechScene::update(float dt)
     else
         stepInterval = normalStep;
 
-    if (state == State::TextShown && confirmHeld())
+    // A complete text goes on while Z / Enter is held, and at every fresh
+    // press made since it became complete: a quick tap whose press and release
+    // both came between two frames counts too.
+    if (state == State::TextShown &&
+        (confirmHeld() || latestPress(sf::Keyboard::Z, sf::Keyboard::Enter) > shownStamp))
         advance();
     const std::size_t shownBefore = display.size();
     step(dt);
+    // Stamped in the update that revealed the text's last letter, before the
+    // next events: a press the player makes once the whole text stands counts,
+    // even one that comes before the step that ends the text.
+    if (!textComplete())
+        shownStampTaken = false;
+    else if (!shownStampTaken) {
+        shownStamp = Keyboard::pressesSoFar();
+        shownStampTaken = true;
+    }
     if (state != State::Entering)
         SoundBoard::revealed(display, shownBefore);
     fitMainText();
@@ -117,10 +151,21 @@ void BasicSpeechScene::update(float dt)
     if (state == State::AtCommand)
         applyCommand();
     if (state == State::TypingChoices && static_cast<std::size_t>(choiceIndex) < choiceTexts.size())
-        choiceTexts[static_cast<std::size_t>(choiceIndex)].setString(display);
+        choiceTexts[static_cast<std::size_t>(choiceIndex)].setString(shown(display));
     if (state == State::TypingText || state == State::TypingPrompt || state == State::TypingInputPrompt)
-        mainText.setString(display);
+        mainText.setString(shown(display));
     animateFace(dt);
+}
+
+bool BasicSpeechScene::textComplete() const
+{
+    if (state == State::TextShown)
+        return true;
+    if (state != State::TypingText || !top())
+        return false;
+    const auto& text = static_cast<const TextNode&>(*top());
+    // Its variables are filled in at its first step.
+    return text.progress > 0 && static_cast<std::size_t>(text.progress) == text.text.size();
 }
 
 void BasicSpeechScene::fitMainText()
@@ -147,7 +192,7 @@ void BasicSpeechScene::fitMainText()
     fittedEntry = node;
     if (mainTextSize == 0)
         mainTextSize = mainText.getCharacterSize();
-    fitText(mainText, sf::String(whole, std::locale()), mainTextSize, rightEdge());
+    fitText(mainText, shown(whole), mainTextSize, rightEdge());
 }
 
 void BasicSpeechScene::showEntry()
@@ -160,8 +205,8 @@ void BasicSpeechScene::showEntry()
         entryStampSet = true;
         inputByteLimit = std::min(inputByteLimit, entryCapacity());
     }
-    entryText.setString(sf::String(displayString(), std::locale()));
-    hintText.setString(sf::String(inputHint, std::locale()));
+    entryText.setString(shown(displayString()));
+    hintText.setString(shown(inputHint));
     if (!inputHint.empty()) {
         hintText.setFillColor(normalColour);
         if (gameFont)
@@ -181,6 +226,9 @@ std::size_t BasicSpeechScene::entryCapacity() const
     float widest = 0.f;
     for (std::uint32_t code = firstTypedCode; code <= lastTypedCode; ++code)
         widest = std::max(widest, gameFont->getGlyph(code, size, false).advance);
+    for (std::uint32_t code = 0xC0; code <= 0x21B; ++code)
+        if (isNameLetter(code) && fontDraws(code))
+            widest = std::max(widest, gameFont->getGlyph(code, size, false).advance);
     sf::Text frame = entryText;
     frame.setString(">  _");
     const float room = rightEdge() - rightEnd(frame);

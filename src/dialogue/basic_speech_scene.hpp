@@ -54,6 +54,8 @@ protected:
     static void fitText(sf::Text& text, const sf::String& whole, unsigned size, float right);
 
 private:
+    // Whether every letter of the text being played is shown (it may wait a step to stand complete).
+    bool textComplete() const;
     void fitMainText();
     void showEntry();
     // How many of the widest letters the input line holds inside the right edge.
@@ -71,6 +73,9 @@ private:
     const SequenceNode* inputEntry = nullptr;
     Keyboard::PressNumber entryStamp = 0;
     bool entryStampSet = false;
+    // The press count when the text's last letter was shown: a later press of Z / Enter moves it on.
+    Keyboard::PressNumber shownStamp = 0;
+    bool shownStampTaken = false;
     // The presses already acted on at a choice, and the direction being held (-1, 0, +1).
     Keyboard::PressNumber seenLeft = 0;
     Keyboard::PressNumber seenRight = 0;

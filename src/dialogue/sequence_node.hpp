@@ -30,7 +30,7 @@ struct BlockNode final : SequenceNode {
     std::vector<std::unique_ptr<SequenceNode>> children;
 };
 
-// "*": a text revealed byte by byte; progress counts the bytes shown.
+// "*": a text revealed letter by letter (a UTF-8 letter whole); progress counts the bytes shown.
 struct TextNode final : SequenceNode {
     explicit TextNode(std::string content) : SequenceNode(NodeKind::Text), text(std::move(content)) {}
     std::string text;

@@ -7,6 +7,7 @@
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,27 @@ std::string atMostHint(std::size_t letters)
 {
     return "(at most " + std::to_string(letters) + " letters)";
 }
+
+void appendUtf8(std::string& text, std::uint32_t code)
+{
+    const auto byte = [&text](std::uint32_t value) { text += static_cast<char>(static_cast<unsigned char>(value)); };
+    if (code < 0x80) {
+        byte(code);
+    } else if (code < 0x800) {
+        byte(0xC0 | (code >> 6));
+        byte(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        byte(0xE0 | (code >> 12));
+        byte(0x80 | ((code >> 6) & 0x3F));
+        byte(0x80 | (code & 0x3F));
+    } else {
+        byte(0xF0 | (code >> 18));
+        byte(0x80 | ((code >> 12) & 0x3F));
+        byte(0x80 | ((code >> 6) & 0x3F));
+        byte(0x80 | (code & 0x3F));
+    }
+}
+
 
 std::string refusalHint(const std::string& name)
 {
@@ -109,8 +131,11 @@ void SpeechManager::stepTypingText()
         state = State::TextShown;
         return;
     }
-    display += text.text[static_cast<std::size_t>(text.progress)];
-    ++text.progress;
+    // A whole letter per step: a name's UTF-8 letter is never shown in halves.
+    const std::size_t from = static_cast<std::size_t>(text.progress);
+    const std::size_t to = letterEnd(text.text, from);
+    display.append(text.text, from, to - from);
+    text.progress = static_cast<int>(to);
 }
 
 void SpeechManager::stepTypingPrompt()
@@ -235,8 +260,13 @@ void SpeechManager::enterCharacter(std::uint32_t code)
     inputHint.clear();
     switch (code) {
     case 8:
-        if (!input.empty())
-            input.pop_back();
+        // The whole last letter goes, all its bytes.
+        if (!input.empty()) {
+            std::size_t start = input.size() - 1;
+            while (start > 0 && (static_cast<unsigned char>(input[start]) & 0xC0) == 0x80)
+                --start;
+            input.erase(start);
+        }
         return;
     case 13:
         finishInput();
@@ -244,16 +274,58 @@ void SpeechManager::enterCharacter(std::uint32_t code)
     default:
         break;
     }
-    // Only printable letters, digits and signs enter a value: no blank, no
-    // control character (a typed line break would start a new variable in the
-    // save) and no code whose low byte would stand for another character.
-    if (code < firstTypedCode || code > lastTypedCode)
+    // Control characters are no letters (a typed line break would start a new
+    // variable in the save): they are ignored, as the keys that send them.
+    if (code < ' ' || (code >= 127 && code < 160) || code > 0x10FFFF)
         return;
-    if (input.size() >= inputByteLimit) {
-        inputHint = atMostHint(inputByteLimit);
+    // A save name names a folder: printable ASCII, safe on every platform. A
+    // text variable also takes the letters the game's font can draw.
+    const bool saveName = static_cast<const InputNode&>(*top()).target == "save_name";
+    const bool plain = code >= firstTypedCode && code <= lastTypedCode;
+    const bool drawn = plain || (drawsLetter && drawsLetter(code));
+    std::string bytes;
+    appendUtf8(bytes, code);
+    if (!plain && saveName) {
+        inputHint = "(only letters a-z, digits and signs)";
         return;
     }
-    input += static_cast<char>(code);
+    if (!plain && (!isNameLetter(code) || !drawn)) {
+        // The hint names the letter only when the font can show it.
+        const std::string name = code == ' ' ? "a blank" : drawn ? bytes : "that letter";
+        inputHint = "(" + name + " cannot be used here)";
+        return;
+    }
+    // A letter enters whole or not at all: a name is never cut inside a letter.
+    if (input.size() + bytes.size() > inputByteLimit) {
+        const bool allPlain = std::all_of(input.begin(), input.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        inputHint = allPlain && bytes.size() == 1 ? atMostHint(inputByteLimit) : "(no room for " + bytes + ")";
+        return;
+    }
+    input += bytes;
+}
+
+bool SpeechManager::isNameLetter(std::uint32_t code)
+{
+    // Latin-1's letters (not its signs, nor the multiplication and division signs).
+    if (code >= 0xC0 && code <= 0xFF)
+        return code != 0xD7 && code != 0xF7;
+    switch (code) {
+    case 0x102: case 0x103:                          // Ă ă
+    case 0x218: case 0x219: case 0x21A: case 0x21B:  // Ș ș Ț ț
+    case 0x15E: case 0x15F: case 0x162: case 0x163:  // Ş ş Ţ ţ, as older keyboards type them
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t SpeechManager::letterEnd(const std::string& text, std::size_t start)
+{
+    std::size_t end = start + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return std::min(end, text.size());
 }
 
 void SpeechManager::finishInput()

@@ -3,6 +3,7 @@
 #include "dialogue/sequence_parser.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,22 @@ public:
     // The most bytes an answer takes (a save name's limit); a scene may lower it to fit its line.
     static constexpr std::size_t maxTypedBytes = 24;
 
+    // Whether a letter beyond printable ASCII may be typed into a text
+    // variable: the scene that shows the answer tells which its font draws.
+    using LetterCheck = std::function<bool(std::uint32_t)>;
+
     // One typed character (acts only in Entering); Enter (13) finishes the
-    // input, Backspace (8) takes the last byte back. Other codes outside
-    // firstTypedCode..lastTypedCode, and bytes beyond inputByteLimit, are refused.
+    // input, Backspace (8) takes the last letter back. A save name takes the
+    // codes firstTypedCode..lastTypedCode only; a text variable also takes the
+    // letters of isNameLetter that drawsLetter allows, kept as UTF-8. A refused
+    // letter, or one whose bytes would pass inputByteLimit, sets inputHint;
+    // control characters are ignored.
     void enterCharacter(std::uint32_t code);
+    // The letters beyond printable ASCII a name may hold: those of Latin-1 and of Romanian.
+    static bool isNameLetter(std::uint32_t code);
+    // Where the letter (UTF-8) that starts at `start` ends.
+    static std::size_t letterEnd(const std::string& text, std::size_t start);
+    LetterCheck drawsLetter;
     // Replaces each "$name" (and the character after the name) by the variable's value.
     std::string substituteVariables(std::string text) const;
     // What the scene shows: the input line while Entering (">  ", the answer and

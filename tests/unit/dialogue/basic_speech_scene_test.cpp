@@ -235,6 +235,158 @@ TEST(BasicSpeechScene, AKeyHeldAsTheInputAppearsTypesNothing)
     EXPECT_EQ(scene.input, "axx");
 }
 
+// A tap whose press and release both come between two frames moves a text on
+// once all its letters are shown (even before the step that ends it); a tap
+// made while letters were still coming does not.
+TEST(BasicSpeechScene, ATapOfConfirmBetweenTwoFramesMovesAShownTextOn)
+{
+    struct Case {
+        sf::Keyboard::Key key;
+        const char* tappedAt;   // what the text shows at the tap; null: once it stands complete
+        bool movesOn;
+    };
+    const Case cases[] = {
+        {sf::Keyboard::Z, nullptr, true},
+        {sf::Keyboard::Enter, nullptr, true},
+        {sf::Keyboard::Z, "abc", true},
+        {sf::Keyboard::Enter, "abc", true},
+        {sf::Keyboard::Z, "a", false},
+        {sf::Keyboard::Enter, "ab", false},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.key) + " at " + (c.tappedAt ? c.tappedAt : "complete");
+        TempGameDir dir;
+        FakeKeyboard keys;
+        SpeechBoxScene scene(Lines{"* abc", "* d"});
+        if (c.tappedAt) {
+            ASSERT_TRUE(updateUntil(scene, [&] { return scene.mainText.getString() == c.tappedAt; })) << label;
+            ASSERT_EQ(scene.state, State::TypingText) << label;
+        } else {
+            ASSERT_TRUE(reach(scene, State::TextShown)) << label;
+            for (int i = 0; i < 5; ++i)
+                scene.update(frame);   // the text stands complete a while
+        }
+        keys.press(c.key);
+        keys.release(c.key);
+        EXPECT_EQ(updateUntil(scene, [&] { return scene.mainText.getString() == "d"; }, frame, 20), c.movesOn)
+            << label;
+    }
+}
+
+// Ten short pages, ten taps, each once its page stands complete: every tap
+// shows the next page, none is lost and none counts twice.
+TEST(BasicSpeechScene, EveryTapShowsTheNextPage)
+{
+    TempGameDir dir;
+    FakeKeyboard keys;
+    Lines lines;
+    for (int page = 1; page <= 10; ++page)
+        lines.push_back("* " + std::to_string(page));
+    SpeechBoxScene scene(lines);
+    for (int page = 1; page <= 10; ++page) {
+        ASSERT_TRUE(reach(scene, State::TextShown)) << page;
+        for (int i = 0; i < 20; ++i)
+            scene.update(frame);
+        EXPECT_EQ(scene.mainText.getString().toAnsiString(), std::to_string(page));
+        keys.press(sf::Keyboard::Z);
+        keys.release(sf::Keyboard::Z);
+        scene.update(frame);
+        EXPECT_NE(scene.state, State::TextShown) << "the tap at page " << page << " was lost";
+    }
+    ASSERT_TRUE(updateUntil(scene, [&] { return scene.finished; }));
+}
+
+sf::Event textEvent(std::uint32_t code)
+{
+    sf::Event event;
+    event.type = sf::Event::TextEntered;
+    event.text.unicode = code;
+    return event;
+}
+
+// The window hands over a key's press, then its character. The Z that moves
+// the last text on (a tap, or a hold whose repeats go on) types nothing into
+// the input line that opens after it; a press made once the line is shown
+// types as usual.
+TEST(BasicSpeechScene, TheZThatLeadsToAnInputLineTypesNothingIntoIt)
+{
+    for (const bool held : {false, true}) {
+        PlayingSave playing(true);
+        FakeKeyboard keys(true);
+        auto* scene = new SpeechBoxScene(Lines{"* one", "* two", "? Name?", "- pet"});
+        HeadlessGame headless(scene);
+        Game& game = headless.game;
+        const std::vector<sf::Event> tap{keyEvent(sf::Keyboard::Z), textEvent('z'),
+                                         keyEvent(sf::Keyboard::Z, sf::Event::KeyReleased)};
+        const std::vector<sf::Event> repeat{keyEvent(sf::Keyboard::Z), textEvent('z')};
+        // Frames until the state is reached; a held Z repeats in each of them.
+        const auto runUntil = [&](State state) {
+            for (int i = 0; i < 500 && scene->state != state; ++i)
+                game.frame(held && i % 2 ? repeat : std::vector<sf::Event>{}, frame);
+            return scene->state == state;
+        };
+        if (held)
+            keys.press(sf::Keyboard::Z);
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_TRUE(runUntil(State::TextShown)) << held;
+            game.frame(held ? repeat : tap, frame);
+        }
+        ASSERT_TRUE(runUntil(State::Entering)) << held;
+        for (int i = 0; i < 4; ++i)
+            game.frame(held ? repeat : std::vector<sf::Event>{}, frame);
+        EXPECT_EQ(scene->input, "") << (held ? "the held Z's repeats typed" : "the tap that moved on typed");
+        if (held) {
+            keys.release(sf::Keyboard::Z);
+            game.frame({keyEvent(sf::Keyboard::Z, sf::Event::KeyReleased)}, frame);
+        }
+        game.frame(tap, frame);
+        EXPECT_EQ(scene->input, "z") << "a press made once the line is shown types";
+    }
+}
+
+// The jackdaw's name with letters of the game's font: typed, stored as UTF-8,
+// written to the save and read back, and shown whole where the dialogue names
+// it. A letter the font lacks (ă) is refused, and the hint says so.
+TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
+{
+    TempGameDir dir;
+    ensureGameFont();
+    FakeKeyboard keys;
+    delete currentSave;
+    currentSave = new SaveGame("Ana", false);
+    {
+        SpeechBoxScene scene(Lines{"? Name?", "- jackdaw_name"});
+        ASSERT_TRUE(reach(scene, State::Entering));
+        const std::u32string typed = U"Cioc\u0103\u00e2nel";
+        for (const char32_t code : typed) {
+            Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
+            scene.onTextEntered(static_cast<std::uint32_t>(code));
+            if (code == U'\u0103') {
+                scene.update(0.f);
+                EXPECT_EQ(scene.hintText.getString().toAnsiString(), "(that letter cannot be used here)");
+            }
+        }
+        scene.update(0.f);
+        EXPECT_EQ(scene.entryText.getString(), sf::String(L">  Cioc\u00e2nel_"));
+        typeText(scene, "\r");
+    }
+    currentSave->write();
+    delete currentSave;
+    currentSave = new SaveGame("Ana", true);
+    EXPECT_EQ(currentSave->getText("jackdaw_name"), "Cioc\xc3\xa2nel");
+
+    SpeechBoxScene scene(Lines{"* $jackdaw_name  looks."});
+    const sf::String whole(L"Cioc\u00e2nel looks.");
+    ASSERT_TRUE(updateUntil(scene, [&] {
+        const sf::String shown = scene.mainText.getString();
+        EXPECT_EQ(whole.substring(0, shown.getSize()), shown) << "revealed letter by letter";
+        return scene.state == State::TextShown;
+    }));
+    EXPECT_EQ(scene.mainText.getString(), whole);
+    delete currentSave;
+    currentSave = nullptr;
+}
+
 TEST(BasicSpeechScene, FaceCommandsMakeAndRemoveTheTalkingPortrait)
 {
     TempGameDir dir;

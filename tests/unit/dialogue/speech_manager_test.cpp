@@ -436,6 +436,68 @@ TEST(SpeechManager, OnlyPrintableCharactersEnterAnAnswer)
     EXPECT_EQ(playing.save().textVariables.size(), 1u) << "no variable of the player's making";
 }
 
+// A text variable takes the letters the font draws beyond ASCII, kept as
+// UTF-8; a save name, which names a folder, takes printable ASCII only. A
+// refused letter is never dropped silently: the hint tells of it.
+TEST(SpeechManager, LettersBeyondAsciiEnterTextVariablesAndARefusalIsTold)
+{
+    struct Case {
+        const char* target;
+        std::u32string typed;
+        std::string input;
+        std::string hint;   // after the last letter
+    };
+    // The font of these cases draws every letter but ă and Ă.
+    const Case cases[] = {
+        {"jackdaw_name", U"Cioc\u00e2nel", "Cioc\xc3\xa2nel", ""},
+        {"jackdaw_name", U"\u0218tefan\u021b", "\xc8\x98tefan\xc8\x9b", ""},
+        {"jackdaw_name", U"\u00c9lo\u00efse", "\xc3\x89lo\xc3\xafse", ""},
+        {"jackdaw_name", U"Cioc\u0103", "Cioc", "(that letter cannot be used here)"},
+        {"jackdaw_name", U"a\u00d7", "a", "(\xc3\x97 cannot be used here)"},
+        {"jackdaw_name", U"a ", "a", "(a blank cannot be used here)"},
+        {"save_name", U"Ana\u0218", "Ana", "(only letters a-z, digits and signs)"},
+        {"save_name", U"Ana\u00e9", "Ana", "(only letters a-z, digits and signs)"},
+    };
+    for (const Case& c : cases) {
+        PlayingSave playing;
+        SpeechManager manager(Lines{"? Name", std::string("- ") + c.target});
+        manager.drawsLetter = [](std::uint32_t code) { return code != 0x102 && code != 0x103; };
+        ASSERT_TRUE(stepUntil(manager, State::Entering)) << c.target;
+        for (char32_t code : c.typed)
+            manager.enterCharacter(static_cast<std::uint32_t>(code));
+        EXPECT_EQ(manager.input, c.input) << c.target;
+        EXPECT_EQ(manager.inputHint, c.hint) << c.target << " " << c.input;
+        if (std::string(c.target) != "save_name") {
+            manager.enterCharacter(13);
+            EXPECT_EQ(playing.save().getText(c.target), c.input) << "stored as typed";
+        }
+    }
+}
+
+// Backspace takes a whole letter back, and a letter that would pass the byte
+// limit stays out whole: a name is never cut inside a letter.
+TEST(SpeechManager, BackspaceAndTheByteLimitTakeWholeLetters)
+{
+    PlayingSave playing;
+    SpeechManager manager(Lines{"? Name", "- jackdaw_name"});
+    manager.drawsLetter = [](std::uint32_t) { return true; };
+    ASSERT_TRUE(stepUntil(manager, State::Entering));
+    manager.inputByteLimit = 5;
+    for (std::uint32_t code : {std::uint32_t{'a'}, std::uint32_t{'b'}, 0xE9u})
+        manager.enterCharacter(code);
+    EXPECT_EQ(manager.input, "ab\xc3\xa9");
+    manager.enterCharacter(8);
+    EXPECT_EQ(manager.input, "ab") << "the whole \xc3\xa9 goes";
+    for (std::uint32_t code : {std::uint32_t{'c'}, std::uint32_t{'d'}, 0x219u})
+        manager.enterCharacter(code);
+    EXPECT_EQ(manager.input, "abcd") << "two bytes do not fit in one";
+    EXPECT_EQ(manager.inputHint, "(no room for \xc8\x99)");
+    manager.enterCharacter('e');
+    EXPECT_EQ(manager.input, "abcde");
+    manager.enterCharacter('f');
+    EXPECT_EQ(manager.inputHint, "(at most 5 letters)");
+}
+
 TEST(SpeechManager, AnAnswerStopsAtItsLimitAndSaysSo)
 {
     struct Case {
