@@ -1,9 +1,12 @@
 #include "core/game_state_lock.hpp"
 
+#include <atomic>
+
 namespace {
 std::mutex stateMutex;
 std::condition_variable consoleDone;
 int consoleWaiting = 0;   // guarded by stateMutex
+std::atomic<int> asking{0};  // from a command's first step until it holds the lock
 }
 
 GameStateLock::GameFrame::GameFrame() : hold(stateMutex)
@@ -16,11 +19,13 @@ GameStateLock::GameFrame::~GameFrame() = default;
 
 GameStateLock::ConsoleCommand::ConsoleCommand() : hold(stateMutex, std::defer_lock)
 {
+    ++asking;
     {
         std::lock_guard<std::mutex> announce(stateMutex);
         ++consoleWaiting;
     }
     hold.lock();
+    --asking;
 }
 
 GameStateLock::ConsoleCommand::~ConsoleCommand()
@@ -28,4 +33,9 @@ GameStateLock::ConsoleCommand::~ConsoleCommand()
     --consoleWaiting;
     hold.unlock();
     consoleDone.notify_all();
+}
+
+int GameStateLock::commandsAsking()
+{
+    return asking.load();
 }

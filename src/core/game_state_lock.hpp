@@ -23,4 +23,7 @@ public:
     private:
         std::unique_lock<std::mutex> hold;
     };
+    // How many console commands have asked for the lock and do not hold it yet:
+    // a command blocked for good (after endConsole) stays counted here.
+    static int commandsAsking();
 };

@@ -69,7 +69,7 @@ float rightEnd(const sf::Text& text)
 
 void BasicSpeechScene::fitText(sf::Text& text, const sf::String& whole, unsigned size, float right)
 {
-    // The described size, unless the whole text would run past the right edge.
+    // The standard size, unless the whole text would run past the right edge.
     const sf::String shown = text.getString();
     text.setString(whole);
     text.setCharacterSize(size);

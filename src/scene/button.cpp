@@ -47,7 +47,7 @@ void Button::updateLayout()
     middlePiece.setPosition(position.x + static_cast<float>(L) * k, position.y);
     rightPiece.setPosition(position.x + size.x - static_cast<float>(R) * k, position.y);
 
-    // The described size, smaller only when the caption would not fit between the caps.
+    // The standard size, smaller only when the caption would not fit between the caps.
     const sf::FloatRect m = middlePiece.getGlobalBounds();
     label.setCharacterSize(static_cast<unsigned>(labelSizeFactor * size.y));
     while (m.width > 0.f && label.getCharacterSize() > smallestLabelSize && label.getLocalBounds().width > m.width)

@@ -236,9 +236,20 @@ TEST_F(ConsoleTest, NoCommandRunsOnceTheGameHasEnded)
                 std::_Exit(4);
             endConsole();
             send("inv clear\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Wait until the console has read the line and asked for the lock...
+            for (int i = 0; i < 4000 && GameStateLock::commandsAsking() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (GameStateLock::commandsAsking() != 1)
+                std::_Exit(5);
+            // ...and then that it never gets it: a command let through would
+            // hold the lock (leaving the count) within microseconds.
+            for (int i = 0; i < 400; ++i) {
+                if (GameStateLock::commandsAsking() != 1)
+                    std::_Exit(6);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             // The lock stays taken: look without it.
-            std::_Exit(inventoryLines()[0] != "-- --------" ? 0 : 5);
+            std::_Exit(inventoryLines()[0] != "-- --------" ? 0 : 7);
         },
         ::testing::ExitedWithCode(0), "");
 }

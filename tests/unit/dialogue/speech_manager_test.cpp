@@ -502,7 +502,7 @@ TEST(SpeechManager, AnAnswerStopsAtItsLimitAndSaysSo)
 {
     struct Case {
         std::string target;
-        std::size_t limit;     // 0: the described limit
+        std::size_t limit;     // 0: the standard limit
         std::size_t kept;
     };
     const Case cases[] = {

@@ -138,7 +138,7 @@ TEST_F(WelcomeTest, ALongNameShowsWholeAndAShortOneKeepsTheSize)
         ASSERT_NE(greeting.find(c.name), std::string::npos) << greeting;
         EXPECT_LE(rightEnd(scene.mainText), scene.rightEdge()) << greeting;
         EXPECT_EQ(scene.mainText.getCharacterSize() < 26u, c.shrinks) << greeting;
-        // Played on, a later text has the described size again.
+        // Played on, a later text has the standard size again.
         keys.press(sf::Keyboard::Z);
         for (int i = 0; i < 200 && scene.mainText.getString().toAnsiString() == greeting; ++i)
             scene.update(0.05f);

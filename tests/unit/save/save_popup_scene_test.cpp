@@ -11,7 +11,7 @@
 namespace {
 
 // A name of 24 of the widest letters shows whole inside the pop-up's box, in
-// every kind of message; a short name keeps the described size of 25.
+// every kind of message; a short name keeps the standard size of 25.
 TEST(SavePopupScene, ALongNameShrinksUntilItEndsInsideTheBox)
 {
     loadSharedResources();

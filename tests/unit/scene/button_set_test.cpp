@@ -141,7 +141,7 @@ TEST(ButtonSetKeys, RepeatsOfAHeldKeyPickNothing)
 }
 
 // The save screen's column: a caption of 24 of the widest letters shrinks until
-// it ends inside the button; a short one keeps the described size.
+// it ends inside the button; a short one keeps the standard size.
 TEST(ButtonSetLayout, ACaptionShrinksOnlyWhenItWouldNotFit)
 {
     loadSharedResources();
@@ -157,7 +157,7 @@ TEST(ButtonSetLayout, ACaptionShrinksOnlyWhenItWouldNotFit)
             gameFont->getGlyph(static_cast<std::uint32_t>(widest), 24, false).advance)
             widest = c;
     RecordingButtons set({"Ada", std::string(24, widest), std::string(6, widest)}, 50, 60, 300, 480, 0.25f);
-    const unsigned described = static_cast<unsigned>(0.3f * set.buttons[0].size.y);
+    const unsigned standard = static_cast<unsigned>(0.3f * set.buttons[0].size.y);
     const bool shrinks[] = {false, true, false};
     for (std::uint8_t highlighted : {0, 1}) {
         for (std::size_t i = 0; i < 3; ++i) {
@@ -168,7 +168,7 @@ TEST(ButtonSetLayout, ACaptionShrinksOnlyWhenItWouldNotFit)
             const sf::FloatRect middle = button.middlePiece.getGlobalBounds();
             EXPECT_GE(caption.left, middle.left) << i;
             EXPECT_LE(caption.left + caption.width, middle.left + middle.width) << i;
-            EXPECT_EQ(button.label.getCharacterSize() < described, shrinks[i]) << i;
+            EXPECT_EQ(button.label.getCharacterSize() < standard, shrinks[i]) << i;
         }
     }
 }
