@@ -47,23 +47,28 @@ AssetFiles::Check checkInfo(const struct stat& info, std::uint64_t maxBytes)
     return AssetFiles::Check::Readable;
 }
 
-// Reports a refused file; a missing one is left to the caller, which knows what it means.
-void reportRefusal(const std::string& path, AssetFiles::Check check, std::uint64_t maxBytes)
+// Why a file that is there is refused, as the end of a sentence about it
+// ("it is not a regular file ..."); empty for a readable or missing file.
+std::string reasonOf(AssetFiles::Check check, std::uint64_t maxBytes)
 {
     switch (check) {
     case AssetFiles::Check::NotRegular:
-        DataErrors::report(path, 0, "is not a regular file (a folder, a pipe or a device); treated as missing");
-        break;
+        return "it is not a regular file (a folder, a pipe or a device)";
     case AssetFiles::Check::TooLarge:
-        DataErrors::report(path, 0, "is larger than the " + std::to_string(maxBytes) +
-                                        " bytes this file may hold; treated as missing");
-        break;
+        return "it is larger than the " + std::to_string(maxBytes) + " bytes this file may hold";
     case AssetFiles::Check::LinkInSaves:
-        DataErrors::report(path, 0, "is a symbolic link inside the saves folder; treated as missing");
-        break;
+        return "it is a symbolic link inside the saves folder";
     default:
-        break;
+        return std::string();
     }
+}
+
+// Reports a refused file; a missing one is left to the caller, which knows what it means.
+void reportRefusal(const std::string& path, AssetFiles::Check check, std::uint64_t maxBytes)
+{
+    const std::string why = reasonOf(check, maxBytes);
+    if (!why.empty())
+        DataErrors::report(path, 0, why.substr(std::string("it ").size()) + "; treated as missing");
 }
 
 class Descriptor final {
@@ -131,19 +136,6 @@ bool injectedAt(const std::string& file, AssetFiles::Stage stage, int& error)
     return true;
 }
 
-std::string reasonOf(AssetFiles::Check check, std::uint64_t maxBytes)
-{
-    switch (check) {
-    case AssetFiles::Check::NotRegular:
-        return "it is not a regular file (a folder, a pipe or a device)";
-    case AssetFiles::Check::TooLarge:
-        return "it is larger than the " + std::to_string(maxBytes) + " bytes this file may hold";
-    case AssetFiles::Check::LinkInSaves:
-        return "it is a symbolic link inside the saves folder";
-    default:
-        return std::string();
-    }
-}
 }
 
 void AssetFiles::failReadsOf(const std::string& path, Stage stage, int error)

@@ -34,6 +34,9 @@ Game::~Game()
     pendingScene = nullptr;
     if (window)
         Keyboard::setReleaseCheck({});
+    // Nothing may reach a game that is gone (a save's thumbnail draws theGame).
+    if (theGame == this)
+        theGame = nullptr;
 }
 
 float Game::frameSeconds(sf::Int64 microseconds)
