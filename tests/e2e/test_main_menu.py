@@ -35,12 +35,17 @@ class MainMenu(unittest.TestCase):
         shot = wait_until(lambda: (lambda p: p if highlighted_button(p) is not None else None)(
             self.game.screenshot("menu-no-saves")), timeout=20, what="the menu to be drawn")
         self.assertEqual(highlighted_button(shot), 1)
+        # Keys are taken in order: had Up moved to the greyed Continue, the Down
+        # after it would land on New Game again, and Quit would never light up.
         self.game.tap("Up")
-        self.assertEqual(highlighted_button(self.game.screenshot("menu-after-up")), 1)
         self.game.tap("Down")
         moved = wait_until(lambda: (lambda p: p if highlighted_button(p) == 2 else None)(
-            self.game.screenshot("menu-after-down")), timeout=10, what="Quit to be highlighted")
+            self.game.screenshot("menu-after-up-down")), timeout=10, what="Quit to be highlighted")
         self.assertTrue(moved)
+        # Up from Quit goes back to New Game.
+        self.game.tap("Up")
+        wait_until(lambda: highlighted_button(self.game.screenshot("menu-after-second-up")) == 1,
+                   timeout=10, what="New Game to be highlighted again")
 
     def test_quit_ends_the_game_with_exit_code_zero(self):
         wait_until(lambda: highlighted_button(self.game.screenshot("menu")) is not None, what="the menu")
