@@ -93,16 +93,11 @@ Snapshot snapshot()
     return files;
 }
 
-// A listed save as the game reads it: its name in text.data, four numbers in
-// meta.data, number.data present and an 800 x 600 thumbnail.
-bool saveIsWhole(const std::string& name, std::string& why)
+// The files of a save folder beside its variables: number.data, four numbers
+// in meta.data, and an 800 x 600 thumbnail (when `thumbnailNeeded` or present).
+bool folderFilesWhole(const fs::path& folder, bool thumbnailNeeded, std::string& why)
 {
-    const fs::path folder = fs::path("Files/saves") / name;
-    if (readFile(folder / "text.data").find("save_name=" + name + "\n") == std::string::npos) {
-        why = "text.data lacks save_name=" + name;
-        return false;
-    }
-    if (!fs::exists(folder / "number.data")) {
+    if (!fs::is_regular_file(folder / "number.data")) {
         why = "number.data is missing";
         return false;
     }
@@ -112,11 +107,27 @@ bool saveIsWhole(const std::string& name, std::string& why)
         why = "meta.data is not four numbers";
         return false;
     }
+    const fs::path picture = folder / "thumbnail.png";
     sf::Image thumbnail;
-    if (!thumbnail.loadFromFile((folder / "thumbnail.png").string()) || thumbnail.getSize() != sf::Vector2u(800, 600)) {
+    if ((thumbnailNeeded || fs::exists(picture)) &&
+        (!thumbnail.loadFromFile(picture.string()) || thumbnail.getSize() != sf::Vector2u(800, 600))) {
         why = "thumbnail.png is not an 800 x 600 picture";
         return false;
     }
+    return true;
+}
+
+// A listed save as the game reads it: its name in text.data, its other files
+// whole with the thumbnail, and its variables loading.
+bool saveIsWhole(const std::string& name, std::string& why)
+{
+    const fs::path folder = fs::path("Files/saves") / name;
+    if (readFile(folder / "text.data").find("save_name=" + name + "\n") == std::string::npos) {
+        why = "text.data lacks save_name=" + name;
+        return false;
+    }
+    if (!folderFilesWhole(folder, true, why))
+        return false;
     SaveGame loaded(name, true);
     if (loaded.getText("save_name") != name) {
         why = "its variables do not load";
@@ -400,23 +411,7 @@ bool loadsWhole(const std::string& name, const std::set<int>& markers, std::stri
         why = "holds marker " + std::to_string(marker) + " with stamp \"" + loaded.getText("stamp") + "\"";
         return false;
     }
-    if (!fs::is_regular_file(folder / "number.data")) {
-        why = "number.data is missing";
-        return false;
-    }
-    std::istringstream meta(readFile(folder / "meta.data"));
-    long values[4];
-    if (!(meta >> values[0] >> values[1] >> values[2] >> values[3])) {
-        why = "meta.data is not four numbers";
-        return false;
-    }
-    sf::Image thumbnail;
-    if (fs::exists(folder / "thumbnail.png") &&
-        (!thumbnail.loadFromFile((folder / "thumbnail.png").string()) || thumbnail.getSize() != sf::Vector2u(800, 600))) {
-        why = "thumbnail.png is not an 800 x 600 picture";
-        return false;
-    }
-    return true;
+    return folderFilesWhole(folder, false, why);
 }
 
 // Starts the game as after a crash and checks every save against what the
