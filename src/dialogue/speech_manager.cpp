@@ -6,6 +6,7 @@
 #include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
+#include "state/game_variables.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -280,7 +281,7 @@ void SpeechManager::enterCharacter(std::uint32_t code)
         return;
     // A save name names a folder: printable ASCII, safe on every platform. A
     // text variable also takes the letters the game's font can draw.
-    const bool saveName = static_cast<const InputNode&>(*top()).target == "save_name";
+    const bool saveName = static_cast<const InputNode&>(*top()).target == GameVariables::saveName;
     const bool plain = code >= firstTypedCode && code <= lastTypedCode;
     const bool drawn = plain || (drawsLetter && drawsLetter(code));
     std::string bytes;
@@ -331,7 +332,7 @@ std::size_t SpeechManager::letterEnd(const std::string& text, std::size_t start)
 void SpeechManager::finishInput()
 {
     const std::string& target = static_cast<InputNode&>(*top()).target;
-    if (target == "save_name") {
+    if (target == GameVariables::saveName) {
         if (!createSave())
             return;
     } else if (currentSave) {

@@ -3,6 +3,7 @@
 #include "core/data_errors.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
+#include "state/game_variables.hpp"
 #include "world/walking_scene.hpp"
 
 namespace {
@@ -21,11 +22,11 @@ void WelcomeSCS::onSequenceEnd()
         nextScene = new MenuScene();
         return;
     }
-    currentSave->setNumber(1, "coords_from_save");
-    currentSave->setText("current_room", firstRoom);
-    currentSave->setNumber(500, "current_player_x");
-    currentSave->setNumber(600, "current_player_y");
-    currentSave->setNumber(0, "current_player_rot");
+    currentSave->setNumber(1, GameVariables::coordsFromSave);
+    currentSave->setText(GameVariables::currentRoom, firstRoom);
+    currentSave->setNumber(500, GameVariables::playerX);
+    currentSave->setNumber(600, GameVariables::playerY);
+    currentSave->setNumber(0, GameVariables::playerFacing);
     currentSave->write();
     nextScene = new WalkingScene(firstRoom);
 }

@@ -9,6 +9,7 @@
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
 #include "save/save_selection_scene.hpp"
+#include "state/game_variables.hpp"
 #include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
 
@@ -70,8 +71,8 @@ void SaveConfirmationBS::playSave(const std::string& name)
     }
     delete currentSave;
     currentSave = new SaveGame(name, true);
-    currentSave->setNumber(1, "coords_from_save");
-    std::string room = currentSave->getText("current_room");
+    currentSave->setNumber(1, GameVariables::coordsFromSave);
+    std::string room = currentSave->getText(GameVariables::currentRoom);
     if (room.empty()) {
         DataErrors::report(currentSave->saveFolder + "text.data", 0, "names no current room; play goes on in " + firstRoom);
         room = firstRoom;

@@ -5,6 +5,7 @@
 #include "core/game.hpp"
 #include "save/save_folder_writer.hpp"
 #include "save/save_list.hpp"
+#include "state/game_variables.hpp"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
@@ -170,7 +171,7 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
         return;
     }
 
-    setText("save_name", name);
+    setText(GameVariables::saveName, name);
     // A name that cannot be a folder of its own never reaches the disk; such a
     // save is listed nowhere and write() leaves it in memory.
     if (!isAcceptableSaveName(name)) {

@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/game.hpp"
 #include "save/save_game.hpp"
+#include "state/game_variables.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
 #include "world/room_ids.hpp"
@@ -35,7 +36,7 @@ void TeleportAction::afterCells()
     if (!player || actionCells.empty() || previousRoomId.empty() || previousRoomId != targetRoom)
         return;
     // A save being resumed places the player itself.
-    if (currentSave && currentSave->getNumber("coords_from_save") != 0)
+    if (currentSave && currentSave->getNumber(GameVariables::coordsFromSave) != 0)
         return;
     const sf::Vector2i& arrival = actionCells.back();
     player->x = static_cast<float>(arrival.x) + spawnOffset.x;

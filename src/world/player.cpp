@@ -5,6 +5,7 @@
 #include "core/keyboard.hpp"
 #include "save/save_game.hpp"
 #include "script/action.hpp"
+#include "state/game_variables.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -26,23 +27,19 @@ constexpr float footprint[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f},
 // Keys written every frame: built once, so a frame allocates nothing for them.
 const std::string& playerXKey()
 {
-    static const std::string key = "current_player_x";
-    return key;
+    return GameVariables::playerX;
 }
 const std::string& playerYKey()
 {
-    static const std::string key = "current_player_y";
-    return key;
+    return GameVariables::playerY;
 }
 const std::string& playerRotKey()
 {
-    static const std::string key = "current_player_rot";
-    return key;
+    return GameVariables::playerFacing;
 }
 const std::string& coordsFromSaveKey()
 {
-    static const std::string key = "coords_from_save";
-    return key;
+    return GameVariables::coordsFromSave;
 }
 
 bool held(sf::Keyboard::Key first, sf::Keyboard::Key second)

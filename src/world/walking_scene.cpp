@@ -8,6 +8,7 @@
 #include "save/save_game.hpp"
 #include "script/action.hpp"
 #include "script/teleport_action.hpp"
+#include "state/game_variables.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
 
@@ -53,7 +54,7 @@ WalkingScene::WalkingScene(const std::string& roomId)
     inThumbnail = true;
     // Recorded before the room is read, so a room that fails to load is still the current one.
     if (currentSave)
-        currentSave->setText("current_room", roomId);
+        currentSave->setText(GameVariables::currentRoom, roomId);
     room = std::make_unique<Room>(roomId);
     player = std::make_unique<Player>(*room);
     room->prepareActions(player.get());

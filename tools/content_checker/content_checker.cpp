@@ -8,6 +8,7 @@
 #include "script_checker.hpp"
 #include "sound_checker.hpp"
 #include "source_text.hpp"
+#include "state/game_variables.hpp"
 #include "world/room_ids.hpp"
 
 #include <filesystem>
@@ -79,8 +80,7 @@ void checkVariablesWritten(FindingReport& report, const ContentIndex& index)
     for (const VariableUse& use : index.variableWrites)
         written.insert(use.name);
     std::set<std::string> known = written;
-    for (const char* name : {"save_name", "current_room", "current_player_x", "current_player_y",
-                             "current_player_rot", "coords_from_save"})
+    for (const std::string& name : GameVariables::all)
         known.insert(name);
     for (const VariableUse& use : index.variableReads) {
         if (written.count(use.name) || ContentIndex::writtenByTheGame(use.name))

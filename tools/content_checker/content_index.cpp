@@ -1,12 +1,15 @@
 #include "content_index.hpp"
 
+#include "state/game_variables.hpp"
+
 #include <filesystem>
 
 bool ContentIndex::writtenByTheGame(const std::string& name)
 {
-    static const std::set<std::string> gameVariables = {
-        "save_name", "current_room", "current_player_x", "current_player_y", "current_player_rot", "coords_from_save"};
-    return gameVariables.count(name) > 0 || name.compare(0, 10, "inventory_") == 0;
+    for (const std::string& written : GameVariables::all)
+        if (name == written)
+            return true;
+    return name.compare(0, 10, "inventory_") == 0;
 }
 
 bool fileExists(const std::string& path)

@@ -10,6 +10,7 @@
 #include "script/teleport_action.hpp"
 #include "script/variable_action.hpp"
 #include "script/variable_condition_parser.hpp"
+#include "state/game_variables.hpp"
 
 #include <iostream>
 
@@ -165,9 +166,9 @@ bool DialoguePlayer::answer(SpeechManager& manager)
     for (char c : typed)
         manager.enterCharacter(static_cast<unsigned char>(c));
     transcript.entry("answer", manager.input);
-    if (input.target == "save_name") {
+    if (input.target == GameVariables::saveName) {
         // In the game this answer creates the save on disk; the runner keeps it in memory.
-        currentSave->setText("save_name", manager.input);
+        currentSave->setText(GameVariables::saveName, manager.input);
         manager.state = SpeechManager::State::Advance;
     } else {
         manager.enterCharacter(13);
