@@ -15,8 +15,8 @@
 #include <numeric>
 
 namespace {
-constexpr float roomScale = 4.f;    // picture pixels to design units
-constexpr float cellSize = 64.f;    // design units per cell
+constexpr float roomScale = Room::pictureScale;   // picture pixels to design units
+constexpr float cellSize = Room::cellUnits;       // design units per cell
 constexpr int maxFrameCount = 4096;
 constexpr int maxFrameMilliseconds = 3600000;
 
@@ -105,18 +105,6 @@ bool RenderAction::readFramesLine(const std::string& line, int& count, int& mill
     return problem.empty();
 }
 
-namespace {
-bool everyPixelOpaque(const sf::Image& picture)
-{
-    const sf::Uint8* pixels = picture.getPixelsPtr();
-    const std::size_t count = static_cast<std::size_t>(picture.getSize().x) * picture.getSize().y;
-    for (std::size_t i = 0; i < count; ++i)
-        if (pixels[i * 4 + 3] != 255)
-            return false;
-    return count > 0;
-}
-}
-
 // Line 3 counts only when it speaks of frames; a record of two lines is a still picture.
 void RenderAction::readFrames()
 {
@@ -137,7 +125,7 @@ void RenderAction::addCell(int column, int row)
             const std::string path = room->folder + lines[0];
             sf::Image picture;
             if (AssetFiles::loadImage(picture, path) && texture.loadFromImage(picture))
-                opaque = everyPixelOpaque(picture);
+                opaque = Room::everyPixelOpaque(picture);
             const unsigned width = texture.getSize().x;
             if (framesProblem.empty() && frameCount > 1 && width > 0 && width % static_cast<unsigned>(frameCount) != 0)
                 framesProblem = "the picture is " + std::to_string(width) + " pixels wide, which does not divide into " +

@@ -19,7 +19,7 @@ constexpr float diagonalFactor = 0.7f;
 constexpr float frameTime = 0.2f;        // seconds per walk column
 constexpr float lookDivisor = 1.5f;
 constexpr float positionScale = 100.f;   // the position variables hold hundredths of a cell
-constexpr float cellUnits = 64.f;
+constexpr float cellUnits = Room::cellUnits;
 
 // The feet: a box 0.9 cells wide and 0.3 deep above the position, tested in this order.
 constexpr float footprint[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f}, {0.45f, -0.3f}};

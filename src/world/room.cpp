@@ -123,6 +123,17 @@ void Room::becomeSolid()
     cellTypes[0].shape = solidShape;
 }
 
+bool Room::everyPixelOpaque(const sf::Image& picture)
+{
+    // Without an early exit, so that the loop stays a plain sweep over the bytes.
+    const sf::Uint8* pixels = picture.getPixelsPtr();
+    const std::size_t count = static_cast<std::size_t>(picture.getSize().x) * picture.getSize().y;
+    sf::Uint8 lowestAlpha = 255;
+    for (std::size_t i = 0; i < count; ++i)
+        lowestAlpha &= pixels[i * 4 + 3];
+    return count > 0 && lowestAlpha == 255;
+}
+
 void Room::loadPicture()
 {
     // Read through an image first, to know whether it fits a texture and
@@ -140,16 +151,11 @@ void Room::loadPicture()
                                             " pixels, larger than the " + text(largest) + " x " + text(largest) +
                                             " this graphics card can show; the room is drawn without it");
         } else if (texture.loadFromImage(image)) {
-            const sf::Uint8* pixels = image.getPixelsPtr();
-            const std::size_t count = static_cast<std::size_t>(size.x) * size.y;
-            sf::Uint8 lowestAlpha = 255;
-            for (std::size_t i = 0; i < count; ++i)
-                lowestAlpha &= pixels[i * 4 + 3];
-            pictureOpaque = count > 0 && lowestAlpha == 255;
+            pictureOpaque = everyPixelOpaque(image);
         }
     }
     pictureSprite.setTexture(texture);
-    pictureSprite.setScale(4.f, 4.f);
+    pictureSprite.setScale(pictureScale, pictureScale);
     pictureSprite.setPosition(0.f, 0.f);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace sf { class Image; }
+
 class Action;
 class Player;
 
@@ -32,6 +34,15 @@ struct CellType {
 // the file and line.
 class Room final : public TwoStateGameElement {
 public:
+    // The room's measures: a cell is 64 design units (the 800 x 600 view) and
+    // 16 pixels of the room picture, which is drawn at 4 units a pixel.
+    static constexpr float cellUnits = 64.f;
+    static constexpr int pixelsPerCell = 16;
+    static constexpr float pictureScale = cellUnits / pixelsPerCell;
+    // Whether a picture has no see-through pixel (and any pixel at all): such
+    // a picture is drawn without blending.
+    static bool everyPixelOpaque(const sf::Image& picture);
+
     // Builds the room from its folder.
     explicit Room(const std::string& roomId);
     // Builds the room from a format text without a picture (tests and tools);

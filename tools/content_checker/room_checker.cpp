@@ -1,6 +1,7 @@
 #include "room_checker.hpp"
 
 #include "core/asset_files.hpp"
+#include "world/room.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -12,7 +13,7 @@
 namespace {
 constexpr int maxCellCode = 65535;
 constexpr std::int64_t maxCellCount = 4096 * 4096;
-constexpr int pixelsPerCell = 16;
+constexpr int pixelsPerCell = Room::pixelsPerCell;
 
 bool knownShape(std::int64_t shape)
 {
