@@ -1,6 +1,7 @@
 #include "save/save_folder_writer.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/folder_names.hpp"
 #include "save/save_disk.hpp"
 #include "save/png_writer.hpp"
 #include "save/save_list.hpp"
@@ -449,12 +450,5 @@ std::string SaveFolderWriter::foldedName(const std::string& saveName)
 
 bool SaveFolderWriter::isSaveFolderName(const std::string& saveName)
 {
-    if (saveName.empty() || saveName.size() > maxSaveNameLength || saveName[0] == '.')
-        return false;
-    for (const char c : saveName) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte == 127 || c == '/' || c == '\\')
-            return false;
-    }
-    return foldedName(saveName) != listFileName;
+    return FolderNames::isPlainFolderName(saveName, maxSaveNameLength) && foldedName(saveName) != listFileName;
 }
