@@ -7,7 +7,8 @@
 # no C++ runtime beyond the base's), against an Xvfb of this machine whose socket
 # is bound into the root. tests/e2e/release_in_root.py plays a New Game with
 # xdotool from here and finds the save in the unpacked folder. The root has no
-# sound device: the game must say so and play on silently.
+# sound device: the game must say so and play on silently. A second play empties
+# the root's libstdc++ first (QP_EMPTY_SYSTEM_CXX), so the launcher takes the bundled one.
 # Slow (the root is made once, a few minutes; a run then takes about a minute),
 # so not part of the test command. Needs root (chroot and mounts in a mount
 # namespace of its own) and Xvfb and xdotool on this machine (scripts/setup.sh).
@@ -48,6 +49,9 @@ exec unshare --mount --propagation private -- sh -euc '
     mount --bind /tmp/.X11-unix "$player/tmp/.X11-unix"
     mount --rbind /dev "$player/dev"
     mount -t proc proc "$player/proc"
+    if [ -n "\${QP_EMPTY_SYSTEM_CXX:-}" ]; then
+        mount --bind /dev/null "\$(realpath "$player/usr/lib/x86_64-linux-gnu/libstdc++.so.6")"
+    fi
     exec chroot "$player" env -i PATH=/usr/bin:/bin HOME=/home/player LANG=C.UTF-8 DISPLAY="\$DISPLAY" \
         "/home/player/$name/quorvin-pendulator"
 '
