@@ -99,7 +99,7 @@ class Release(PlayScenario):
             self.assertTrue(os.path.isfile(os.path.join(unpacked, path)), path)
         self.assertEqual(os.listdir(os.path.join(unpacked, "Files", "saves")), [], "no one's saves ship")
         with open(os.path.join(unpacked, "README.txt")) as readme:
-            text = readme.read()
+            text = " ".join(readme.read().split())    # as read, whatever the line breaks
         self.assertIn("GNU C library (glibc) %s or newer" % newest_glibc_symbol(unpacked), text)
         self.assertIn("Files/saves/", text)
         self.assertNotIn("apt-get", text, "nothing to install")
