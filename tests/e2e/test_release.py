@@ -2,9 +2,12 @@
 unpacked into a fresh folder whose path has a blank in it; its launcher, started
 from another working folder, opens the game from the unpacked folder, a New Game
 is played up to the first room, and the save lands in the unpacked Files/saves/.
-The launcher's desktop entry is also written from folders whose names hold the
+The release brings every library the program loads beyond an allow-list of what
+every Linux desktop has, and the check of that fails naming a library that is
+neither. The launcher's desktop entry is also written from folders whose names hold the
 characters a desktop entry must escape, and from ones it must refuse."""
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -16,7 +19,31 @@ from play import GAME, PlayScenario
 from rig import PROGRAM, wait_until
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+LIBRARIES = os.path.join(REPOSITORY, "scripts", "release_libraries.py")
 NAME = "Ilse"
+# What the program loads that no desktop is sure to have, and what every desktop has.
+BUNDLED = ["libsfml-graphics.so.2.5", "libsfml-window.so.2.5", "libsfml-system.so.2.5", "libsfml-audio.so.2.5",
+           "libopenal.so.1", "libfreetype.so.6", "libpng16.so.16"]
+SYSTEMS = ["libc.so.6", "libm.so.6", "libGL.so.1", "libX11.so.6", "libudev.so.1"]
+
+
+def check_libraries(folder):
+    return subprocess.run(["python3", LIBRARIES, "check", folder], capture_output=True, text=True, timeout=120)
+
+
+def newest_glibc_symbol(folder):
+    """The newest GLIBC_x.y any ELF file of the folder binds a symbol to."""
+    newest = (2, 0)
+    for parent, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(parent, name)
+            with open(path, "rb") as f:
+                if os.path.islink(path) or f.read(4) != b"\x7fELF":
+                    continue
+            symbols = subprocess.run(["readelf", "--dyn-syms", "-W", path], capture_output=True, text=True).stdout
+            for major, minor in re.findall(r"@GLIBC_(\d+)\.(\d+)", symbols):
+                newest = max(newest, (int(major), int(minor)))
+    return "%d.%d" % newest
 
 
 class ReleaseFolder:
@@ -72,7 +99,10 @@ class Release(PlayScenario):
             self.assertTrue(os.path.isfile(os.path.join(unpacked, path)), path)
         self.assertEqual(os.listdir(os.path.join(unpacked, "Files", "saves")), [], "no one's saves ship")
         with open(os.path.join(unpacked, "README.txt")) as readme:
-            self.assertIn("libsfml-graphics2.5", readme.read())
+            text = " ".join(readme.read().split())    # as read, whatever the line breaks
+        self.assertIn("GNU C library (glibc) %s or newer" % newest_glibc_symbol(unpacked), text)
+        self.assertIn("Files/saves/", text)
+        self.assertNotIn("apt-get", text, "nothing to install")
         with open(os.path.join(unpacked, "quorvin-pendulator.desktop")) as entry:
             self.assertIn("[Desktop Entry]", entry.read())
 
@@ -86,6 +116,56 @@ class Release(PlayScenario):
             text = entry.read()
         self.assertIn('Exec="%s/quorvin-pendulator"' % unpacked, text)
         self.assertIn("Icon=%s/quorvin-pendulator.png" % unpacked, text)
+
+    def test_release_brings_its_libraries_and_loads_none_beyond_the_allow_list(self):
+        unpacked = self.unpack()
+        lib = os.path.join(unpacked, "lib")
+        for name in BUNDLED:
+            self.assertTrue(os.path.isfile(os.path.join(lib, name)), name + " is bundled")
+        for name in ("libstdc++.so.6", "libgcc_s.so.1"):
+            self.assertTrue(os.path.isfile(os.path.join(lib, "runtime", name)), name + " is bundled")
+        for name in SYSTEMS:
+            self.assertFalse(os.path.exists(os.path.join(lib, name)), name + " stays the system's")
+        dynamic = subprocess.run(["readelf", "-d", os.path.join(unpacked, "bin", "quorvin-pendulator")],
+                                 capture_output=True, text=True).stdout
+        self.assertIn("[$ORIGIN/../lib]", dynamic)
+
+        checked = check_libraries(unpacked)
+        self.assertEqual(checked.returncode, 0, checked.stderr)
+        # Every bundled library resolves, with the runtime the launcher would add, inside the release.
+        env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(lib, "runtime"))
+        listing = subprocess.run(["ldd", os.path.join(unpacked, "bin", "quorvin-pendulator")], env=env,
+                                 capture_output=True, text=True).stdout
+        places = dict(re.findall(r"^\s*(\S+) => (.+) \(0x[0-9a-f]+\)$", listing, re.M))
+        for name in BUNDLED:
+            self.assertEqual(os.path.normpath(places.get(name, "")), os.path.join(lib, name), listing)
+
+        # A library left out, and a file loading one no desktop is sure to have, are named.
+        os.remove(os.path.join(lib, "libfreetype.so.6"))
+        shutil.copy2("/usr/bin/xdotool", os.path.join(unpacked, "bin"))
+        checked = check_libraries(unpacked)
+        self.assertEqual(checked.returncode, 1, checked.stderr)
+        self.assertRegex(checked.stderr, r"lib/libsfml-graphics.so.2.5 loads libfreetype.so.6 from /\S+, outside")
+        self.assertRegex(checked.stderr, r"bin/xdotool loads libxdo.so.3 from /\S+, outside")
+        self.assertEqual(len(checked.stderr.strip().split("\n")), 2, checked.stderr)
+
+    def test_launcher_takes_the_bundled_cpp_runtime_only_where_the_system_has_none_as_new(self):
+        unpacked = self.unpack()
+        shown = os.path.join(unpacked, "bin", "quorvin-pendulator")
+        with open(shown, "w") as program:      # stands in for the game: tells the search path it got
+            program.write('#!/bin/sh\nprintf "%s" "$LD_LIBRARY_PATH"\n')
+        runtime = os.path.join(unpacked, "lib", "runtime")
+
+        def search_path():
+            done = subprocess.run([os.path.join(unpacked, "quorvin-pendulator")], capture_output=True, text=True,
+                                  env=dict(os.environ, LD_LIBRARY_PATH="/elsewhere"), timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return done.stdout
+
+        self.assertEqual(search_path(), "/elsewhere", "this system's runtime is the one bundled: the system's is used")
+        with open(os.path.join(runtime, "libstdc++.so.6"), "ab") as newer:
+            newer.write(b"\0GLIBCXX_3.4.999\0")
+        self.assertEqual(search_path(), runtime + ":/elsewhere")
 
     def test_launcher_started_elsewhere_plays_from_the_unpacked_folder_and_saves_there(self):
         unpacked = self.unpack()
