@@ -5,6 +5,7 @@
 #include "core/keyboard.hpp"
 #include "save/save_game.hpp"
 #include "script/action.hpp"
+#include "world/reach.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -19,9 +20,6 @@ constexpr float frameTime = 0.2f;        // seconds per walk column
 constexpr float lookDivisor = 1.5f;
 constexpr float positionScale = 100.f;   // the position variables hold hundredths of a cell
 constexpr float cellUnits = 64.f;
-
-// The feet: a box 0.9 cells wide and 0.3 deep above the position, tested in this order.
-constexpr float footprint[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f}, {0.45f, -0.3f}};
 
 // Keys written every frame: built once, so a frame allocates nothing for them.
 const std::string& playerXKey()
@@ -137,7 +135,7 @@ void Player::update(float dt)
     float nx = x + dx * dt * walkingSpeed;
     float ny = y + dy * dt * walkingSpeed;
     // Each foot is tested against the target as the earlier feet left it.
-    for (const auto& foot : footprint) {
+    for (const auto& foot : Reach::footprint) {
         const float ox = foot[0];
         const float oy = foot[1];
         if (!room->isWalkable(nx + ox, ny + oy)) {
