@@ -17,7 +17,6 @@ namespace {
 constexpr float walkingSpeed = 3.f;      // cells per second on each axis
 constexpr float diagonalFactor = 0.7f;
 constexpr float frameTime = 0.2f;        // seconds per walk column
-constexpr float lookDivisor = 1.5f;
 constexpr float positionScale = 100.f;   // the position variables hold hundredths of a cell
 constexpr float cellUnits = 64.f;
 
@@ -72,12 +71,12 @@ Player::Player(Room& walkRoom)
     emoteSprite.setScale(2.f, 2.f);
     const sf::Vector2u emotes = emoteTexture.getSize();
     emoteSprite.setOrigin(static_cast<float>(emotes.x / 4), static_cast<float>(emotes.y / 2));
+    hintSprite = emoteSprite;
 
     if (currentSave && currentSave->getNumber(coordsFromSaveKey()) != 0) {
         x = static_cast<float>(currentSave->getNumber(playerXKey())) / positionScale;
         y = static_cast<float>(currentSave->getNumber(playerYKey())) / positionScale;
         setFrame(currentSave->getNumber(playerRotKey()), 0);
-        lookAhead();
     }
     room = &walkRoom;
 }
@@ -122,9 +121,8 @@ void Player::update(float dt)
     if (dx != 0.f || dy != 0.f)
         SoundBoard::walked(walkClock - dt, walkClock, frameTime);
 
+    walking = sf::Vector2i((dx > 0.f) - (dx < 0.f), (dy > 0.f) - (dy < 0.f));
     if (dx != 0.f || dy != 0.f) {
-        lookX = x + dx / lookDivisor;
-        lookY = y + dy / lookDivisor;
         moving = true;
     } else {
         setFrame(-1, 0);
@@ -185,11 +183,10 @@ void Player::setFrame(int row, int column)
     sprite.setTextureRect(sf::IntRect(left, top, static_cast<int>(sheet.x / 4), static_cast<int>(sheet.y / 4)));
 }
 
-void Player::lookAhead()
+sf::Vector2i Player::facingStep() const
 {
-    static constexpr float ahead[4][2] = {{0.f, 1.f}, {0.f, -1.f}, {-1.f, 0.f}, {1.f, 0.f}};
-    lookX = x + ahead[facing][0] / lookDivisor;
-    lookY = y + ahead[facing][1] / lookDivisor;
+    static const sf::Vector2i steps[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    return steps[facing];
 }
 
 void Player::setEmote(int n)
