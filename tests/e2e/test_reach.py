@@ -40,9 +40,11 @@ class Reach(PlayScenario):
         self.advance_dialogue_until(lambda previous, current: differing(facing_up, current, SPEECH_BOX) == 0,
                                     label="window")
 
-        # A tap to the right turns the player to the basket (which stops the feet in this cell).
+        # A step to the right turns the player to the basket, which stops the feet in this cell.
+        # Held, not tapped: walking keys are polled each frame, and a busy machine's frame can
+        # come after a short tap has been let go.
         before_turn = self.shot("before-turn")
-        self.game.tap("Right")
+        self.game.hold("Right", 0.3)
         facing_right = self.wait_change(before_turn, "facing-right", region=BASKET_HINT)
         facing_right = self.wait_steady("facing-right")
         self.assertTrue(whitish(facing_right, BASKET_HINT), "facing right: the hint over the basket")
