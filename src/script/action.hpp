@@ -26,6 +26,8 @@ public:
     void drawFront(sf::RenderTarget&, sf::RenderStates) const override {}
     void drawBack(sf::RenderTarget&, sf::RenderStates) const override {}
     void update(float) override {}
+    // Drawn over everything else of the room, front pictures included: the interaction hints.
+    virtual void drawHints(sf::RenderTarget&, sf::RenderStates) const {}
 
     virtual void setRoom(Room* newRoom) { room = newRoom; }
     virtual void setPlayer(Player* newPlayer) { player = newPlayer; }

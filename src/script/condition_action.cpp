@@ -55,6 +55,12 @@ void ConditionAction::drawBack(sf::RenderTarget& target, sf::RenderStates states
         current->drawBack(target, states);
 }
 
+void ConditionAction::drawHints(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (current)
+        current->drawHints(target, states);
+}
+
 void ConditionAction::trigger()
 {
     if (current)

@@ -17,6 +17,7 @@ public:
 
     void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawBack(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void drawHints(sf::RenderTarget& target, sf::RenderStates states) const override;
     void update(float dt) override;
     void setRoom(Room* newRoom) override;
     void setPlayer(Player* newPlayer) override;

@@ -3,10 +3,14 @@
 #include "core/game.hpp"
 #include "dialogue/speech_box_scene.hpp"
 #include "world/player.hpp"
+#include "world/reach.hpp"
 #include "world/room.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
+
 namespace {
-constexpr int hintEmote = 1;
+constexpr float cellUnits = 64.f;
 }
 
 InteractAction::InteractAction(std::vector<std::string> recordLines, const RecordPlace& place)
@@ -22,34 +26,40 @@ void InteractAction::addCell(int column, int row)
     actionCells.emplace_back(column, row);
 }
 
-bool InteractAction::lookedAt(const sf::Vector2i& cell) const
+std::optional<sf::Vector2i> InteractAction::reachedCell() const
 {
     if (!player || !room)
-        return false;
-    return static_cast<int>(player->lookX) == cell.x && static_cast<int>(player->lookY) == cell.y &&
-           !room->isWalkable(player->lookX, player->lookY);
+        return std::nullopt;
+    const std::optional<sf::Vector2i> reached = Reach::reachedCell(*room, player->x, player->y, player->facingStep());
+    if (reached && std::find(actionCells.begin(), actionCells.end(), *reached) != actionCells.end())
+        return reached;
+    return std::nullopt;
 }
 
 void InteractAction::update(float)
 {
-    if (!player)
+    hintCell = reachedCell();
+}
+
+void InteractAction::drawHints(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (!hintCell || !player || !room)
         return;
-    for (const sf::Vector2i& cell : actionCells)
-        if (lookedAt(cell))
-            player->setEmote(hintEmote);
-    player->setEmote(0);
+    sf::Sprite hint = player->hintIcon();
+    const sf::Vector2f camera = room->cameraOrigin();
+    hint.setPosition((static_cast<float>(hintCell->x) + 0.5f - camera.x) * cellUnits,
+                     (static_cast<float>(hintCell->y) - camera.y) * cellUnits);
+    target.draw(hint, states);
 }
 
 void InteractAction::onKeyPressed(sf::Keyboard::Key key)
 {
     if (key != sf::Keyboard::Z && key != sf::Keyboard::Enter)
         return;
-    for (const sf::Vector2i& cell : actionCells) {
-        if (lookedAt(cell)) {
-            trigger();
-            return;
-        }
-    }
+    // Where the player stands now, not where the latest update saw it: a save
+    // resumed or a passage taken answers the first Z.
+    if (reachedCell())
+        trigger();
 }
 
 void InteractAction::trigger()

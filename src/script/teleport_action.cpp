@@ -5,6 +5,7 @@
 #include "save/save_game.hpp"
 #include "state/game_variables.hpp"
 #include "world/player.hpp"
+#include "world/reach.hpp"
 #include "world/room.hpp"
 #include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
@@ -41,15 +42,11 @@ void TeleportAction::afterCells()
     const sf::Vector2i& arrival = actionCells.back();
     player->x = static_cast<float>(arrival.x) + spawnOffset.x;
     player->y = static_cast<float>(arrival.y) + spawnOffset.y;
-    player->lookAhead();
 }
 
 bool TeleportAction::pushingOut(const sf::Vector2i& cell) const
 {
-    // Truncation, not flooring: a look point just outside column or row 0 still
-    // counts as cell 0, so a passage needs a grid cell beyond it.
-    return player->moving && static_cast<int>(player->x) == cell.x && static_cast<int>(player->y) == cell.y &&
-           static_cast<int>(player->lookX) == cell.x + dx && static_cast<int>(player->lookY) == cell.y + dy;
+    return room && Reach::pushesThrough(*room, player->x, player->y, player->walking, cell, {dx, dy});
 }
 
 void TeleportAction::update(float dt)

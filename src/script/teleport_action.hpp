@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// A passage to another room ('t'): pushing from one of its cells towards the
-// exit direction for 0.2 s replaces the walking scene by one for the target
-// room. Entering a room from that target room puts the player at the
+// A passage to another room ('t'): walking into it for 0.2 s, with the feet on
+// one of its cells or overlapping it from beside (Reach::pushesThrough),
+// replaces the walking scene by one for the target room. Entering a room from that target room puts the player at the
 // passage's last cell, so the way back is where the player arrives.
 class TeleportAction final : public Action {
 public:

@@ -6,6 +6,7 @@
 #include "save/save_game.hpp"
 #include "script/action.hpp"
 #include "state/game_variables.hpp"
+#include "world/reach.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -17,12 +18,8 @@ namespace {
 constexpr float walkingSpeed = 3.f;      // cells per second on each axis
 constexpr float diagonalFactor = 0.7f;
 constexpr float frameTime = 0.2f;        // seconds per walk column
-constexpr float lookDivisor = 1.5f;
 constexpr float positionScale = 100.f;   // the position variables hold hundredths of a cell
 constexpr float cellUnits = Room::cellUnits;
-
-// The feet: a box 0.9 cells wide and 0.3 deep above the position, tested in this order.
-constexpr float footprint[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f}, {0.45f, -0.3f}};
 
 // Keys written every frame: built once, so a frame allocates nothing for them.
 const std::string& playerXKey()
@@ -71,12 +68,12 @@ Player::Player(Room& walkRoom)
     emoteSprite.setScale(2.f, 2.f);
     const sf::Vector2u emotes = emoteTexture.getSize();
     emoteSprite.setOrigin(static_cast<float>(emotes.x / 4), static_cast<float>(emotes.y / 2));
+    hintSprite = emoteSprite;
 
     if (currentSave && currentSave->getNumber(coordsFromSaveKey()) != 0) {
         x = static_cast<float>(currentSave->getNumber(playerXKey())) / positionScale;
         y = static_cast<float>(currentSave->getNumber(playerYKey())) / positionScale;
         setFrame(currentSave->getNumber(playerRotKey()), 0);
-        lookAhead();
     }
     room = &walkRoom;
 }
@@ -121,9 +118,8 @@ void Player::update(float dt)
     if (dx != 0.f || dy != 0.f)
         SoundBoard::walked(walkClock - dt, walkClock, frameTime);
 
+    walking = sf::Vector2i((dx > 0.f) - (dx < 0.f), (dy > 0.f) - (dy < 0.f));
     if (dx != 0.f || dy != 0.f) {
-        lookX = x + dx / lookDivisor;
-        lookY = y + dy / lookDivisor;
         moving = true;
     } else {
         setFrame(-1, 0);
@@ -134,7 +130,7 @@ void Player::update(float dt)
     float nx = x + dx * dt * walkingSpeed;
     float ny = y + dy * dt * walkingSpeed;
     // Each foot is tested against the target as the earlier feet left it.
-    for (const auto& foot : footprint) {
+    for (const auto& foot : Reach::footprint) {
         const float ox = foot[0];
         const float oy = foot[1];
         if (!room->isWalkable(nx + ox, ny + oy)) {
@@ -184,11 +180,10 @@ void Player::setFrame(int row, int column)
     sprite.setTextureRect(sf::IntRect(left, top, static_cast<int>(sheet.x / 4), static_cast<int>(sheet.y / 4)));
 }
 
-void Player::lookAhead()
+sf::Vector2i Player::facingStep() const
 {
-    static constexpr float ahead[4][2] = {{0.f, 1.f}, {0.f, -1.f}, {-1.f, 0.f}, {1.f, 0.f}};
-    lookX = x + ahead[facing][0] / lookDivisor;
-    lookY = y + ahead[facing][1] / lookDivisor;
+    static const sf::Vector2i steps[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    return steps[facing];
 }
 
 void Player::setEmote(int n)

@@ -29,28 +29,28 @@ public:
     void setFrame(int row, int column);
     // n other than 0 becomes `emote`; then the picture of `emote` is shown.
     void setEmote(int n);
-    // Puts the look point just ahead of the feet in the facing shown, as a step
-    // that way would: after the player is placed without walking (a save
-    // resumed, a passage taken), Z reaches what the player faces at once.
-    void lookAhead();
+    // The facing shown as one step: (0, 1) down, (0, -1) up, (-1, 0) left, (1, 0) right.
+    sf::Vector2i facingStep() const;
 
     const sf::Sprite& characterSprite() const { return sprite; }
     const sf::Sprite& emoteIcon() const { return emoteSprite; }
+    // The interaction hint, emote 1 drawn as the emote is; a spot places it over itself.
+    const sf::Sprite& hintIcon() const { return hintSprite; }
     float walkTime() const { return walkClock; }
 
     int emote = 0;          // 1..4 above the head; 0 for none
     float x = 0.f;          // the feet, in room cells
     float y = 0.f;
-    float lookX = 0.f;      // just ahead of the player in its latest walking direction
-    float lookY = 0.f;
     Room* room = nullptr;   // not owned
     bool moving = false;    // the held keys gave a direction in the latest update
+    sf::Vector2i walking;   // that direction, each coordinate -1, 0 or 1; (0, 0) standing
 
 private:
     sf::Texture sheetTexture;
     sf::Sprite sprite;
     sf::Texture emoteTexture;
     sf::Sprite emoteSprite;
+    sf::Sprite hintSprite;
     float walkClock = 0.f;
     int facing = 0;         // the row shown: 0 down, 1 up, 2 left, 3 right
 };

@@ -567,6 +567,8 @@ void Room::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
 void Room::drawFront(sf::RenderTarget& target, sf::RenderStates states) const
 {
     forEachAction([&target, &states](const Action& action) { action.drawFront(target, states); });
+    // The hints come last: a picture in front of the player never hides what Z would answer.
+    forEachAction([&target, &states](const Action& action) { action.drawHints(target, states); });
 }
 
 void Room::update(float dt)

@@ -64,6 +64,7 @@ public:
     // The room point shown at the top-left corner of the view, in cells.
     sf::Vector2f cameraOrigin() const;
 
+    // The actions' front layer, then their hints over it.
     void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawBack(sf::RenderTarget& target, sf::RenderStates states) const override;
     void update(float dt) override;

@@ -87,7 +87,7 @@ void WalkingScene::update(float dt)
     // so no passage leaves it and strands the menu under the next room.
     if (nextScene)
         return;
-    // The interaction hint shows only while an action asks for it again this frame.
+    // An emote over the player's head shows only while an action asks for it again this frame.
     player->emote = 0;
     room->update(dt);
     player->update(dt);

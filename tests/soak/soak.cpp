@@ -301,8 +301,7 @@ private:
         Player& player = scene.currentPlayer();
         player.x = static_cast<float>(cell.x) + 0.5f;
         player.y = static_cast<float>(cell.y) + 1.35f;
-        player.lookX = player.x;
-        player.lookY = static_cast<float>(cell.y) + 0.9f;
+        player.setFrame(1, 0);   // facing up, at the spot's cell
         keys.releaseAll();
         pressKey(chance(0.5) ? Key::Z : Key::Enter);
         walkLeft = 3;

@@ -41,7 +41,9 @@ CASES = {
     "arrival_not_walkable": [
         ("warning", "rooms/cellar/format.txt", 9, 1, "the arrival point (1.5, 1.8) of this passage")],
     "passage_unusable": [
-        ("warning", "rooms/cellar/format.txt", 9, 1, "the player can never stand on this passage's cells (shape 5)")],
+        ("warning", "rooms/cellar/format.txt", 9, 1,
+         "the player can never walk into this passage: its feet never fit on its cells' row (or column) "
+         "over one of them (shape 7)")],
     "picture_frames_uneven": [
         ("error", "rooms/cellar/format.txt", 11, 1, "'barrel.png' is 16 pixels wide, which does not divide into 3 equal")],
     "picture_frames_malformed": [

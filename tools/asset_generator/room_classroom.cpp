@@ -27,7 +27,8 @@ const RoomLayout classroom = {
     },
     // floor, wall, desks, Anna's place, teacher's desk front (upper half
     // solid), corner cabinet (upper-left triangle solid), shelf (right half
-    // solid), cabinet and basket, door passage, rug, plant pot, Milo's satchel
+    // solid), cabinet, the apple basket on the floor beside it (its spot:
+    // the hint shows over the basket itself), door passage, rug, plant pot, Milo's satchel
     // (solid: the player talks to Milo from his side, never standing over him)
     ".#dmnATcskbDrpg",
     {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1},
@@ -250,24 +251,24 @@ void paintCornerCabinet(Canvas& canvas)
                 canvas.put(x + px, y + py, darker(canvas.at(x + px, y + py)));
 }
 
+// The cabinet on cell (12, 2) with the oil can on it, and the apple basket on
+// the floor of cell (11, 2), the cell of its spot, right of the window.
 void paintCabinetWithBasket(Canvas& canvas)
 {
     const int x = 11 * cellSize;
-    Canvas cabinet(32, 21);
-    cabinet.fillRect(0, 0, 32, 9, Colour::Tan);
-    cabinet.hline(0, 31, 0, Colour::Parchment);
-    cabinet.hline(0, 31, 8, Colour::WoodLight);
-    cabinet.fillRect(0, 9, 32, 12, Colour::Wood);
-    cabinet.hline(0, 31, 9, Colour::WoodDark);
-    for (int door = 0; door < 2; ++door) {
-        const int dx = 2 + door * 15;
-        cabinet.frameRect(dx, 11, 13, 8, Colour::WoodDark);
-        cabinet.hline(dx + 1, dx + 11, 12, Colour::WoodLight);
-        cabinet.put(door == 0 ? dx + 11 : dx + 1, 15, Colour::Gold);
-    }
-    placeOutlined(canvas, cabinet, x, 26);
-    castShadow(canvas, x, 48, 32, 1, false);
-    castShadow(canvas, x, 49, 32, 1, true);
+    const int cabinetX = 12 * cellSize;
+    Canvas cabinet(16, 21);
+    cabinet.fillRect(0, 0, 16, 9, Colour::Tan);
+    cabinet.hline(0, 15, 0, Colour::Parchment);
+    cabinet.hline(0, 15, 8, Colour::WoodLight);
+    cabinet.fillRect(0, 9, 16, 12, Colour::Wood);
+    cabinet.hline(0, 15, 9, Colour::WoodDark);
+    cabinet.frameRect(2, 11, 12, 8, Colour::WoodDark);
+    cabinet.hline(3, 12, 12, Colour::WoodLight);
+    cabinet.put(3, 15, Colour::Gold);
+    placeOutlined(canvas, cabinet, cabinetX, 26);
+    castShadow(canvas, cabinetX, 48, 16, 1, false);
+    castShadow(canvas, cabinetX, 49, 16, 1, true);
 
     // The wicker basket full of apples.
     Canvas basket(15, 14);
@@ -291,7 +292,8 @@ void paintCabinetWithBasket(Canvas& canvas)
     basket.hline(1, 13, 13, Colour::Wood);
     basket.put(0, 13, Colour::Clear);
     basket.put(14, 13, Colour::Clear);
-    placeOutlined(canvas, basket, x + 1, 17);
+    castOvalShadow(canvas, x, 2 * cellSize + 11, 16, 5);
+    placeOutlined(canvas, basket, x + 1, 2 * cellSize + 1);
 
     // A brass oil can for the clockwork.
     Canvas can(12, 11);
@@ -302,7 +304,7 @@ void paintCabinetWithBasket(Canvas& canvas)
     can.line(8, 6, 11, 2, Colour::Brass);
     can.put(11, 1, Colour::BrassDark);
     can.hline(1, 7, 7, Colour::RedDark);
-    placeOutlined(canvas, can, x + 18, 21);
+    placeOutlined(canvas, can, cabinetX + 2, 21);
 }
 
 void paintShelf(Canvas& canvas)

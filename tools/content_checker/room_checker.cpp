@@ -1,6 +1,7 @@
 #include "room_checker.hpp"
 
 #include "core/asset_files.hpp"
+#include "world/reach.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -8,6 +9,7 @@
 #include <SFML/System/Err.hpp>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -19,29 +21,6 @@ bool knownShape(std::int64_t shape)
 {
     return shape >= 0 && shape <= 9;
 }
-
-// May a point at (fx, fy) inside a cell of this shape be occupied: the
-// game's collision rules, where a point on a dividing line is solid.
-bool shapeAllows(int shape, float fx, float fy)
-{
-    switch (shape) {
-    case 1: return false;
-    case 2: return fx < 0.5f;
-    case 3: return fx > 0.5f;
-    case 4: return fy < 0.5f;
-    case 5: return fy > 0.5f;
-    case 6: return fx + fy < 1.f;
-    case 7: return fx + fy > 1.f;
-    case 8: return fy < fx;
-    case 9: return fy > fx;
-    default: return true;
-    }
-}
-
-// The walking player as the game moves it: four collision points around its
-// feet, and the point it looks at, two thirds of a cell ahead.
-constexpr float playerFeet[4][2] = {{-0.45f, 0.f}, {0.45f, 0.f}, {-0.45f, -0.3f}, {0.45f, -0.3f}};
-constexpr float playerLookDistance = 1.f / 1.5f;
 
 class RoomCheck final {
 public:
@@ -331,42 +310,37 @@ private:
         }
     }
 
-    // May the player stand with its feet at (x, y): the game's walking test for
-    // each of its four collision points.
-    bool playerFits(float x, float y) const
+    // The grid and its shapes as the game reads them, without the actions: the
+    // game's own rules of where the feet fit and what takes a passage are asked of it.
+    std::unique_ptr<Room> gameGrid() const
     {
-        for (const auto& foot : playerFeet) {
-            const float fx = x + foot[0];
-            const float fy = y + foot[1];
-            if (fx < 0.f || fy < 0.f || fx >= static_cast<float>(width) || fy >= static_cast<float>(height))
-                return false;
-            const int column = static_cast<int>(fx);
-            const int row = static_cast<int>(fy);
-            const int code = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(column)];
-            if (!shapeAllows(shapeOf(code), fx - static_cast<float>(column), fy - static_cast<float>(row)))
-                return false;
-        }
-        return true;
+        std::ostringstream text;
+        text << height << ' ' << width << '\n';
+        for (const int code : cells)
+            text << code << ' ';
+        text << '\n';
+        for (int code = 0; code <= highestCode; ++code)
+            text << code << ' ' << shapeOf(code) << " 0\n";
+        std::istringstream grid(text.str());
+        return std::make_unique<Room>(id, grid, file.path);
     }
 
-    // A passage leads on while the player stands on one of its cells, walking
-    // towards the next cell in its exit direction and looking into it. Tried on
-    // a fine grid of spots in each cell.
-    bool passageCanBeUsed(const std::vector<std::size_t>& passageCells, int dx, int dy) const
+    // A passage leads on while the player walks into it with its feet fitting
+    // the room and over one of its cells (Reach::pushesThrough). Tried on a fine
+    // grid of spots in each cell and the cells around it, as the feet reach over
+    // the edge of a cell.
+    static bool passageCanBeUsed(const Room& grid, const std::vector<std::size_t>& passageCells, int dx, int dy)
     {
         constexpr int steps = 40;
+        const sf::Vector2i exit(dx, dy);
         for (std::size_t cell : passageCells) {
-            const int column = static_cast<int>(cell % static_cast<std::size_t>(width));
-            const int row = static_cast<int>(cell / static_cast<std::size_t>(width));
-            for (int i = 0; i < steps; ++i)
-                for (int j = 0; j < steps; ++j) {
-                    const float x = static_cast<float>(column) + (static_cast<float>(i) + 0.5f) / steps;
-                    const float y = static_cast<float>(row) + (static_cast<float>(j) + 0.5f) / steps;
-                    const float lookX = x + static_cast<float>(dx) * playerLookDistance;
-                    const float lookY = y + static_cast<float>(dy) * playerLookDistance;
-                    if (lookX >= 0.f && lookY >= 0.f && static_cast<int>(lookX) == column + dx &&
-                        static_cast<int>(lookY) == row + dy && playerFits(x, y))
+            const sf::Vector2i at(static_cast<int>(cell % static_cast<std::size_t>(grid.width)),
+                                  static_cast<int>(cell / static_cast<std::size_t>(grid.width)));
+            for (int i = -steps; i < 2 * steps; ++i)
+                for (int j = -steps; j < 2 * steps; ++j) {
+                    const float x = static_cast<float>(at.x) + (static_cast<float>(i) + 0.5f) / steps;
+                    const float y = static_cast<float>(at.y) + (static_cast<float>(j) + 0.5f) / steps;
+                    if (Reach::pushesThrough(grid, x, y, exit, at, exit) && Reach::feetFit(grid, x, y))
                         return true;
                 }
         }
@@ -375,6 +349,12 @@ private:
 
     void checkPassages()
     {
+        std::unique_ptr<Room> builtGrid;
+        const auto grid = [&]() -> const Room& {
+            if (!builtGrid)
+                builtGrid = gameGrid();
+            return *builtGrid;
+        };
         for (const PassageUse& passage : scripts.passages) {
             if (passage.code < 0)
                 continue;
@@ -393,10 +373,10 @@ private:
             if (!canFire)
                 report.warning(passage.where, "the passage's cells have no grid cell beyond them in its exit "
                                               "direction: it never fires");
-            else if (!passageCanBeUsed(passageCells, passage.dx, passage.dy))
-                report.warning(passage.where, "the player can never stand on this passage's cells (shape " +
-                                                  std::to_string(shapeOf(passage.code)) +
-                                                  ") looking into the next cell in its exit direction: it never fires");
+            else if (!passageCanBeUsed(grid(), passageCells, passage.dx, passage.dy))
+                report.warning(passage.where, "the player can never walk into this passage: its feet never fit "
+                                              "on its cells' row (or column) over one of them (shape " +
+                                                  std::to_string(shapeOf(passage.code)) + "): it never fires");
 
             const std::size_t last = passageCells.back();
             const int column = static_cast<int>(last % static_cast<std::size_t>(width));
@@ -404,7 +384,7 @@ private:
             // The arrival point (the last cell + (0.5, 0.8)) lies inside that cell.
             const float x = static_cast<float>(column) + 0.5f;
             const float y = static_cast<float>(row) + 0.8f;
-            if (!shapeAllows(shapeOf(passage.code), 0.5f, 0.8f)) {
+            if (!grid().isWalkable(x, y)) {
                 std::ostringstream point;
                 point << '(' << x << ", " << y << ')';
                 report.warning(passage.where, "the arrival point " + point.str() + " of this passage (its last cell + "

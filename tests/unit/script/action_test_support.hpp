@@ -42,14 +42,18 @@ struct PreparedRoom {
         return dynamic_cast<Kind&>(*room->cellTypes.at(static_cast<std::size_t>(code)).actions.at(index));
     }
 
-    // Puts the player's feet at (x, y) walking in direction (dx, dy); the look point follows.
-    void walk(float x, float y, float dx, float dy)
+    // Puts the player's feet at (x, y) walking in direction (dx, dy), each -1, 0 or 1;
+    // a straight walk also turns the player that way.
+    void walk(float x, float y, int dx, int dy)
     {
         player->x = x;
         player->y = y;
-        player->lookX = x + dx / 1.5f;
-        player->lookY = y + dy / 1.5f;
-        player->moving = dx != 0.f || dy != 0.f;
+        player->walking = sf::Vector2i(dx, dy);
+        player->moving = dx != 0 || dy != 0;
+        static const sf::Vector2i rows[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+        for (int row = 0; row < 4; ++row)
+            if (rows[row] == player->walking)
+                player->setFrame(row, 0);
     }
 
     std::unique_ptr<Room> room;

@@ -48,21 +48,64 @@ TEST_F(TeleportTest, PushingOutForATenthOfASecondAndMoreLeavesTheRoom)
     auto& passage = world.action<TeleportAction>(1);
     EXPECT_EQ(passage.actionCells, (std::vector<sf::Vector2i>{{0, 4}, {1, 4}}));
 
-    world.walk(1.5f, 4.5f, -1.f, 0.f);
+    world.walk(1.5f, 4.5f, -1, 0);
     world.room->update(0.15f);
     EXPECT_NEAR(passage.standTime, 0.15f, 1e-6f);
-    world.walk(1.5f, 4.5f, 0.f, 0.f);   // the keys are released: the look point stays, moving ends
-    world.player->lookX = 0.83f;
+    world.walk(1.5f, 4.5f, 0, 0);   // the keys are released
     world.room->update(0.15f);
     EXPECT_EQ(passage.standTime, 0.f) << "releasing the keys resets the timer";
 
-    world.walk(1.5f, 4.5f, -1.f, 0.f);
+    world.walk(1.5f, 4.5f, -1, 0);
     world.room->update(0.15f);
     EXPECT_EQ(headless.game.pendingScene, nullptr);
     world.room->update(0.06f);
     ASSERT_NE(dynamic_cast<WalkingScene*>(headless.game.pendingScene), nullptr);
     EXPECT_TRUE(headless.game.removeTop);
     EXPECT_EQ(previousRoomId, "here");
+}
+
+// A door takes the player whose feet overlap its column (a door up or down) or
+// its row (a door left or right) while walking into it, not only the player
+// whose middle is on it; a player beside it, or walking past it, stays.
+TEST_F(TeleportTest, TakesThePlayerWhoseFeetOverlapItWhileWalkingIntoIt)
+{
+    TempGameDir dir(false);
+    HeadlessGame headless;
+    CapturedStream errors(std::cerr);   // the test folder holds neither room
+    // A door down on (3, 4) and a door right on (6, 2).
+    PreparedRoom world(gridText(8, 6, {{{3, 4}, 1}, {{6, 2}, 2}},
+                                "0 0 0\n1 0 1\n2 t\ncellar\n+y\n2 0 1\n2 t\nattic\n+x\n"));
+    struct Case {
+        const char* name;
+        float x, y;
+        int dx, dy;
+        const char* leadsTo;   // null: the player stays
+    };
+    const Case cases[] = {
+        {"down, in the middle of the door", 3.5f, 4.65f, 0, 1, "cellar"},
+        {"down, the feet a tenth over the door's left edge", 2.65f, 4.65f, 0, 1, "cellar"},
+        {"down, the feet a tenth over the door's right edge", 4.35f, 4.65f, 0, 1, "cellar"},
+        {"down and right, the feet over the door", 2.65f, 4.65f, 1, 1, "cellar"},
+        {"down, beside the door with the feet clear of it", 2.5f, 4.65f, 0, 1, nullptr},
+        {"down, on the row above the door", 3.5f, 3.65f, 0, 1, nullptr},
+        {"right, walking along the door's row", 3.5f, 4.65f, 1, 0, nullptr},
+        {"right, in the middle of the side door", 6.5f, 2.65f, 1, 0, "attic"},
+        {"right, the feet a tenth over the side door's bottom edge", 6.5f, 3.2f, 1, 0, "attic"},
+        {"right, the feet a tenth over the side door's top edge", 6.5f, 2.1f, 1, 0, "attic"},
+        {"right, below the side door with the feet clear of it", 6.5f, 3.35f, 1, 0, nullptr},
+        {"right, on the column before the side door", 5.5f, 2.65f, 1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        world.walk(c.x, c.y, 0, 0);
+        world.room->update(0.1f);   // standing: the timers restart
+        world.walk(c.x, c.y, c.dx, c.dy);
+        for (int i = 0; i < 3; ++i)
+            world.room->update(0.1f);
+        auto* next = dynamic_cast<WalkingScene*>(headless.game.pendingScene);
+        EXPECT_EQ(next ? next->currentRoom().id : std::string(), c.leadsTo ? c.leadsTo : "") << c.name;
+        delete headless.game.pendingScene;
+        headless.game.pendingScene = nullptr;
+    }
 }
 
 TEST_F(TeleportTest, APassageAtTheGridEdgeNeverFires)
@@ -72,12 +115,13 @@ TEST_F(TeleportTest, APassageAtTheGridEdgeNeverFires)
     PreparedRoom world(passageRoom);
     struct Case {
         const char* name;
-        float x, y, dx, dy;
+        float x, y;
+        int dx, dy;
     };
     const Case cases[] = {
-        {"column 0 walking left", 0.5f, 4.5f, -1.f, 0.f},
-        {"row 0 walking up", 5.5f, 0.5f, 0.f, -1.f},
-        {"on the passage walking the wrong way", 1.5f, 4.5f, 1.f, 0.f},
+        {"column 0 walking left", 0.5f, 4.5f, -1, 0},
+        {"row 0 walking up", 5.5f, 0.5f, 0, -1},
+        {"on the passage walking the wrong way", 1.5f, 4.5f, 1, 0},
     };
     for (const Case& c : cases) {
         world.walk(c.x, c.y, c.dx, c.dy);
@@ -125,8 +169,8 @@ TEST_F(TeleportTest, APassageToAMissingRoomStillLeadsSomewhere)
     HeadlessGame headless;
     FakeKeyboard keys;
     CapturedStream errors(std::cerr);
-    PreparedRoom world(gridText(4, 4, {{{3, 1}, 1}}, "0 0 0\n1 0 1\n2 t\nnowhere\n+x\n"));
-    world.walk(3.5f, 1.5f, 1.f, 0.f);
+    PreparedRoom world(gridText(5, 4, {{{3, 1}, 1}}, "0 0 0\n1 0 1\n2 t\nnowhere\n+x\n"));
+    world.walk(3.5f, 1.5f, 1, 0);
     for (int i = 0; i < 3; ++i)
         world.room->update(0.1f);
     ASSERT_NE(headless.game.pendingScene, nullptr);
@@ -150,7 +194,7 @@ TEST_F(TeleportTest, APassageToNoRoomIdNeverLeaves)
         passage.setRoom(world.room.get());
         passage.setPlayer(world.player.get());
         passage.addCell(2, 1);
-        world.walk(2.5f, 1.5f, 1.f, 0.f);
+        world.walk(2.5f, 1.5f, 1, 0);
         for (int i = 0; i < 3; ++i)
             passage.update(0.1f);
         EXPECT_EQ(headless.game.pendingScene, nullptr) << target;

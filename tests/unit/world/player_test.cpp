@@ -111,10 +111,8 @@ TEST_F(PlayerTest, WalksThreeCellsASecondAndFacesItsDirection)
         EXPECT_TRUE(player->moving) << key;
         EXPECT_EQ(row(*player), c.facing) << key;
         EXPECT_EQ(facingVariable(), c.facing) << key;
-        // The look point lies 1/1.5 of the direction ahead of where the last step started.
-        const float step = 3.f * frame;
-        EXPECT_FLOAT_EQ(player->lookX, player->x - c.dx / 1.5f * step + c.dx / 1.5f / 1.5f) << key;
-        EXPECT_FLOAT_EQ(player->lookY, player->y - c.dy / 1.5f * step + c.dy / 1.5f / 1.5f) << key;
+        EXPECT_EQ(player->walking, sf::Vector2i((c.dx > 0.f) - (c.dx < 0.f), (c.dy > 0.f) - (c.dy < 0.f))) << key;
+        EXPECT_EQ(player->facingStep(), player->walking) << key;
     }
 }
 
@@ -145,14 +143,14 @@ TEST_F(PlayerTest, WalkColumnsAdvanceEveryFifthOfASecond)
         EXPECT_NEAR(player->x, 10.f + c.dx * 1.5f, 1e-4f) << c.what;
         EXPECT_NEAR(player->y, 10.f + c.dy * 1.5f, 1e-4f) << c.what;
 
-        const float lookX = player->lookX;
+        EXPECT_EQ(player->walking, sf::Vector2i(1, c.dy > 0.f ? 1 : 0)) << c.what;
         hold({});
         player->update(frame);
         EXPECT_EQ(column(*player), 0) << c.what << ": standing";
         EXPECT_EQ(row(*player), c.facing) << c.what << ": standing";
         EXPECT_FLOAT_EQ(player->walkTime(), 0.f) << c.what;
         EXPECT_FALSE(player->moving) << c.what;
-        EXPECT_FLOAT_EQ(player->lookX, lookX) << c.what;
+        EXPECT_EQ(player->walking, sf::Vector2i(0, 0)) << c.what;
     }
 }
 
