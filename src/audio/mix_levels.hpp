@@ -7,8 +7,8 @@ namespace MixLevels {
 // Gains from 0 to 1 (SFML volumes are these times 100). The music sits a
 // little above the footsteps and the blips, which come often and would
 // otherwise turn an hour of play into clicking over a faint tune.
-constexpr float music = 0.37f;
-constexpr float effects = 0.2f;
+constexpr float music = 0.33f;
+constexpr float effects = 0.21f;
 // Effects that may sound at once (see EffectVoices).
 constexpr std::size_t effectVoices = 3;
 

@@ -18,9 +18,9 @@ std::vector<MadeSound> makeEffects();
 bool makeMusic(std::vector<MadeSound>& tracks, std::string& error);
 
 // The loudness every effect is brought to, and every track (RMS, full scale 1).
-// The game plays each at its own level (MixLevels): these leave the files as
-// loud as their peaks allow, so the levels in the game set the balance.
-constexpr float effectLoudness = 0.25f;
+// The game plays music and effects each at its own level (MixLevels), which
+// sets the balance a player hears between them.
+constexpr float effectLoudness = 0.2f;
 constexpr float musicLoudness = 0.16f;
 // No sample of any file goes past this.
 constexpr float highestPeak = 0.85f;
