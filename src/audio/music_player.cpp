@@ -8,6 +8,9 @@
 namespace {
 constexpr float fadeInSeconds = 1.2f;
 constexpr float fadeOutSeconds = 1.0f;
+// The old track fades out faster than the new one comes in, so two tracks
+// together are never louder than one (the mix's headroom counts one).
+static_assert(fadeOutSeconds <= fadeInSeconds, "a fade between two tracks would be louder than one track");
 }
 
 MusicPlayer::~MusicPlayer()

@@ -2,6 +2,8 @@
 
 #include "audio/audio_device_probe.hpp"
 #include "audio/dialogue_voice.hpp"
+#include "audio/effect_voices.hpp"
+#include "audio/mix_levels.hpp"
 #include "audio/music_player.hpp"
 #include "audio/room_sound.hpp"
 #include "audio/sound_files.hpp"
@@ -17,33 +19,42 @@
 #include <string>
 
 namespace {
-constexpr std::size_t voiceCount = 12;
-constexpr float musicLevel = 60.f;   // music sits under the effects and blips
-
 // Everything that exists only with a device.
 struct Output {
     std::array<sf::SoundBuffer, soundEffectCount> buffers;
-    std::array<sf::Sound, voiceCount> voices;
-    std::size_t nextVoice = 0;
+    std::array<sf::Sound, EffectVoices::count> voices;
+    std::array<SoundEffect, EffectVoices::count> playing{};
     MusicPlayer music;
     sf::Clock clock;
     float lastUpdate = 0.f;
+
+    Output()
+    {
+        for (sf::Sound& voice : voices)
+            voice.setVolume(100.f * MixLevels::effects);
+    }
+
+    EffectVoices::Voices now() const
+    {
+        EffectVoices::Voices state;
+        for (std::size_t i = 0; i < EffectVoices::count; ++i) {
+            const sf::Sound& voice = voices[i];
+            state[i].sounding = voice.getStatus() == sf::Sound::Playing && voice.getBuffer();
+            state[i].effect = playing[i];
+            if (state[i].sounding)
+                state[i].secondsLeft =
+                    (voice.getBuffer()->getDuration() - voice.getPlayingOffset()).asSeconds() / voice.getPitch();
+        }
+        return state;
+    }
 
     void play(SoundEffect effect, float pitch)
     {
         const sf::SoundBuffer& buffer = buffers[static_cast<std::size_t>(effect)];
         if (buffer.getSampleCount() == 0)
             return;
-        // A free voice if there is one, else the oldest one is cut short.
-        std::size_t chosen = nextVoice;
-        for (std::size_t i = 0; i < voiceCount; ++i) {
-            const std::size_t candidate = (nextVoice + i) % voiceCount;
-            if (voices[candidate].getStatus() == sf::Sound::Stopped) {
-                chosen = candidate;
-                break;
-            }
-        }
-        nextVoice = (chosen + 1) % voiceCount;
+        const std::size_t chosen = EffectVoices::choose(effect, now());
+        playing[chosen] = effect;
         sf::Sound& voice = voices[chosen];
         voice.stop();
         voice.setBuffer(buffer);
@@ -80,7 +91,7 @@ void SoundBoard::start()
         if (SoundFiles::readEffect(path, bytes))
             output->buffers[i].loadFromMemory(bytes.data(), bytes.size());
     }
-    output->music.setLevel(musicLevel);
+    output->music.setLevel(100.f * MixLevels::music);
     sf::Listener::setGlobalVolume(silenced ? 0.f : 100.f);
 }
 

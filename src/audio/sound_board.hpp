@@ -8,7 +8,8 @@
 // something happens; it decides whether anything is heard. Until start() has
 // found an output device every call does nothing (no sound object is ever
 // made, so a machine without a card stays quiet and fast), which is also how
-// the unit tests run. Effects play on a small pool of voices; the music
+// the unit tests run. Effects play on a few voices (EffectVoices) at the
+// levels of MixLevels, which keep the whole mix below full scale; the music
 // streams on SFML's own thread, and no call waits for audio.
 class SoundBoard final {
 public:

@@ -109,13 +109,13 @@ class PlayScenario(unittest.TestCase):
         if thumbnail:
             solid_picture(self.folder.path("Files/saves/%s/thumbnail.png" % name), thumbnail)
 
-    def launch(self, sound_file=None, environment=None):
+    def launch(self, sound_file=None, environment=None, mixer=None):
         """Starts the game and waits for the main menu to be drawn; returns its screenshot.
 
-        With sound_file, everything the game plays is recorded there (tests/e2e/sound.py reads it);
-        environment: variables set for the program."""
+        With sound_file, everything the game plays is recorded there (tests/e2e/sound.py reads it),
+        mixed with the OpenAL Soft settings in mixer; environment: variables set for the program."""
         self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=False,
-                                sound_file=sound_file, environment=environment)
+                                sound_file=sound_file, environment=environment, mixer=mixer)
         return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2,
                           what="the main menu")
 

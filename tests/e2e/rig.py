@@ -364,11 +364,13 @@ class GameSession:
     """The real program running in a GameFolder under a VirtualDisplay."""
 
     def __init__(self, built_game_dir, folder=None, shots_dir=None, key_repeat=True, sound_file=None,
-                 environment=None):
+                 environment=None, mixer=None):
         """sound_file: OpenAL Soft writes everything the game plays to this WAV file.
-        environment: variables set for the program on top of the rig's own."""
+        environment: variables set for the program on top of the rig's own.
+        mixer: OpenAL Soft settings for that recording ({"frequency": 22050, "period_size": 8192})."""
         self.folder = folder or GameFolder(built_game_dir)
         self.sound_file = sound_file
+        self.mixer = dict(mixer or {})
         self.environment = dict(environment or {})
         self.process = None
         self._capture = None
@@ -388,7 +390,9 @@ class GameSession:
         self.stderr_text = []
         env = self.display.env()
         if self.sound_file:
-            self.folder.write("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=%s\n" % self.sound_file)
+            settings = "".join("%s=%s\n" % item for item in sorted(self.mixer.items()))
+            self.folder.write("alsoft.conf",
+                              "[general]\ndrivers=wave\n%s[wave]\nfile=%s\n" % (settings, self.sound_file))
             env["ALSOFT_CONF"] = self.folder.path("alsoft.conf")
         env.update(self.environment)
         self.process = subprocess.Popen(

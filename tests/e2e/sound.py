@@ -16,12 +16,14 @@ LEAD_IN = 0.05   # seconds of what was recorded before a mark that onsets_after 
 
 
 class Recording:
-    """The WAV file the running game writes (32-bit float, stereo, 44100 Hz)."""
+    """The WAV file the running game writes (32-bit float, stereo, 44100 Hz unless the mixer is set
+    to another rate)."""
 
     def __init__(self, path):
         self.path = path
         self.data_offset = None
         self.frame_bytes = 8
+        self.rate = RATE
 
     def _find_data(self):
         with open(self.path, "rb") as f:
@@ -33,6 +35,7 @@ class Recording:
             tag, size = head[at:at + 4], struct.unpack("<I", head[at + 4:at + 8])[0]
             if tag == b"fmt ":
                 channels, = struct.unpack("<H", head[at + 10:at + 12])
+                self.rate, = struct.unpack("<I", head[at + 12:at + 16])
                 bits, = struct.unpack("<H", head[at + 22:at + 24])
                 self.frame_bytes = channels * bits // 8
                 self.channels = channels
@@ -51,7 +54,7 @@ class Recording:
     def wait_seconds(self, seconds, timeout=60):
         """Waits until `seconds` more of sound are recorded; returns (start, end) marks."""
         start = self.mark()
-        end = start + int(seconds * RATE)
+        end = start + int(seconds * self.rate)
         wait_until(lambda: self.mark() >= end, timeout=timeout, interval=0.05, what="%.1f s of sound" % seconds)
         return start, end
 
@@ -112,10 +115,10 @@ def tone_frequency(samples):
     return crossings * RATE / max(len(samples), 1)
 
 
-def make_tone(path, frequency, seconds=1):
+def make_tone(path, frequency, seconds=1, volume=0.3):
     """A WAV file of a pure tone (a whole number of periods in a second, so it loops cleanly)."""
     subprocess.run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", path,
-                    "synth", str(seconds), "sine", str(frequency), "vol", "0.3"], check=True)
+                    "synth", str(seconds), "sine", str(frequency), "vol", str(volume)], check=True)
 
 
 def make_silence(path, seconds=1):

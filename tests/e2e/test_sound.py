@@ -1,8 +1,10 @@
 """What the real program plays, recorded through OpenAL Soft's wave output and measured:
-music in the main menu, footsteps at the walk's rhythm, blips in a dialogue, a passage that
-changes the music, and M that silences everything and brings it back."""
+music in the main menu that loops without a hole, footsteps at the walk's rhythm, blips in a
+dialogue, a long talk that never reaches full scale, a passage that changes the music, and M
+that silences everything and brings it back."""
 import os
 import statistics
+import wave
 
 from play import SPEECH_BOX, PlayScenario, differing, region_pixels, start_numbers
 from sound import Recording, make_silence, make_tone, onsets, peak, rms_db, tone_frequency
@@ -18,8 +20,8 @@ class SoundScenario(PlayScenario):
         super().setUp()
         self.recording = Recording(self.folder.path("played.wav"))
 
-    def launch_recorded(self):
-        menu = self.launch(sound_file=self.recording.path)
+    def launch_recorded(self, mixer=None):
+        menu = self.launch(sound_file=self.recording.path, mixer=mixer)
         self.recording.mark()
         return menu
 
@@ -43,6 +45,51 @@ class MenuMusic(SoundScenario):
         music = self.played(2.0)
         self.assertGreater(rms_db(music), -45, "music is heard in the main menu")
         self.assertLess(peak(music), 0.99, "and never reaches full scale")
+        self.assert_no_sound_errors()
+
+
+class MusicLoop(SoundScenario):
+    def test_the_title_theme_loops_without_a_hole(self):
+        with wave.open(self.folder.path("Files/music/title.wav")) as theme:
+            length = theme.getnframes() / theme.getframerate()
+        self.launch_recorded()
+        start, end = self.recording.wait_seconds(length + 2.0, timeout=120)
+        # Once faded in, the theme goes on through its loop point: no 20 ms of it fall silent.
+        music = self.recording.samples(start + int(1.5 * self.recording.rate), end)
+        window = int(0.02 * self.recording.rate)
+        levels = [rms_db(music[i:i + window]) for i in range(0, len(music) - window, window)]
+        quietest = min(range(len(levels)), key=levels.__getitem__)
+        self.assertGreater(levels[quietest], -50, "a hole %.2f s into the theme" % (1.5 + quietest * 0.02))
+
+
+class NoClipping(SoundScenario):
+    def test_a_long_talk_over_the_loudest_music_never_reaches_full_scale(self):
+        # The loudest music an author could put in: a low tone at full scale.
+        for track in TRACKS:
+            make_tone(self.folder.path("Files/music/%s.wav" % track), 110.25, volume=1.0)
+        # A slow mixer: it mixes a third of a second at a time and starts every sound the game
+        # asked for in the meantime at the same sample, as a busy machine's mixer does now and
+        # then. The blips asked within that third of a second then start together.
+        self.add_save("Ana", numbers=start_numbers(500, 600))
+        self.launch_recorded(mixer={"frequency": 22050, "period_size": 8192})
+        start = self.recording.mark()
+        self.continue_to_play()
+        facing, moved = self.walk_until_blocked("Up", "up")
+        self.assertTrue(moved)
+        music = self.played(2.0)
+        # Anna's many pages, each for a while as its words appear, then Z for the next.
+        talk_start = self.recording.mark()
+        self.game.tap("z")
+        self.wait_change(facing, "box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
+        for _ in range(8):
+            self.recording.wait_seconds(2.0)
+            self.game.tap("z")
+        talk = self.recording.samples(talk_start, self.recording.mark())
+        # Over the steady tone, the blips raise the loudest sample: they were played.
+        self.assertGreater(peak(talk), 1.15 * peak(music), "the blips are heard over the music")
+        played = self.recording.samples(start, self.recording.mark())
+        loud = sum(1 for s in played if abs(s) >= 0.999)
+        self.assertEqual(loud, 0, "samples at full scale (loudest %.3f)" % peak(played))
         self.assert_no_sound_errors()
 
 

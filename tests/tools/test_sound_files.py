@@ -5,6 +5,7 @@ Run: QP_BUILD_DIR=build/release python3 -m unittest discover -s tests/tools -p t
 """
 import array
 import glob
+import math
 import os
 import re
 import subprocess
@@ -14,7 +15,14 @@ import wave
 from tool_rig import game_files
 
 NOISY = {"step_grass", "step_gravel", "step_stone", "door"}   # made of noise: steep by nature
-MUSIC_LEVEL_DB = -4.4   # the game plays music at 60 % of an effect's volume
+MIX_LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "audio", "mix_levels.hpp")
+
+
+def game_level_db(kind):
+    """The level the game plays "music" or "effects" at (src/audio/mix_levels.hpp), in dB."""
+    with open(MIX_LEVELS) as f:
+        gain = float(re.search(r"constexpr float %s = ([\d.]+)f;" % kind, f.read()).group(1))
+    return 20 * math.log10(gain)
 
 
 def sox_levels(path, *effects):
@@ -63,12 +71,13 @@ class SoundFilesTest(unittest.TestCase):
         levels = {name: sox_levels(path, "trim", "0", "0.08")[1] for name, path in self.effects.items()}
         self.assertLessEqual(max(levels.values()) - min(levels.values()), 3.0, levels)
 
-    def test_music_sits_under_the_dialogue_blips(self):
-        _, blip = sox_levels(self.effects["blip"], "trim", "0", "0.04")
-        for name, path in self.tracks.items():
-            with self.subTest(track=name):
-                _, music = sox_levels(path)
-                self.assertLess(music + MUSIC_LEVEL_DB, blip - 6.0)
+    def test_steps_and_blips_sit_within_6_db_under_the_music_as_the_game_plays_them(self):
+        music = max(sox_levels(path)[1] for path in self.tracks.values()) + game_level_db("music")
+        for name in ("blip", "step_wood", "step_stone", "step_gravel", "step_grass"):
+            with self.subTest(effect=name):
+                _, body = sox_levels(self.effects[name], "trim", "0", "0.08")
+                self.assertGreaterEqual(body + game_level_db("effects") - music, -6.0)
+                self.assertLessEqual(body + game_level_db("effects") - music, 0.0)
 
     def test_nothing_starts_or_stops_with_a_click(self):
         for name, path in sorted({**self.tracks, **self.effects}.items()):

@@ -51,12 +51,14 @@ float beatsOf(const std::vector<Note>& notes)
     return beats;
 }
 
-void play(SampleBuffer& track, const std::vector<Note>& notes, float beatSeconds, const Voice& voice)
+// Plays a line of notes, each held for `held` of its length. Every note rings
+// past the loop's end into its start, so the file loops without a seam.
+void play(SampleBuffer& track, const std::vector<Note>& notes, float beatSeconds, const Voice& voice, float held)
 {
     float beat = 0.f;
     for (const Note& note : notes) {
         if (note.note >= 0)
-            track.addNote(beat * beatSeconds, noteFrequency(note.note), note.beats * beatSeconds * 0.9f, voice, true);
+            track.addNote(beat * beatSeconds, noteFrequency(note.note), note.beats * beatSeconds * held, voice, true);
         beat += note.beats;
     }
 }
@@ -77,8 +79,10 @@ bool makeTrack(const Tune& tune, MadeSound& made, std::string& error)
     const float beatSeconds = 60.f / tune.beatsPerMinute;
     SampleBuffer track(beats * beatSeconds);
     const bool bellLead = tune.lead == Timbre::FmBell;
-    play(track, melody, beatSeconds, {tune.lead, {0.004f, bellLead ? 1.2f : 0.8f, 0.f, 0.25f}, 0.5f});
-    play(track, bass, beatSeconds, {Timbre::Triangle, {0.02f, 0.3f, 0.5f, 0.15f}, 0.35f});
+    play(track, melody, beatSeconds, {tune.lead, {0.004f, bellLead ? 1.2f : 0.8f, 0.f, 0.25f}, 0.5f}, 0.9f);
+    // The bass is held to the next note, whose attack overlaps its release: it
+    // never falls silent, not between notes and not where the loop starts again.
+    play(track, bass, beatSeconds, {Timbre::Triangle, {0.02f, 0.3f, 0.5f, 0.15f}, 0.35f}, 1.f);
     // The clockwork: tick on every beat, a lower tock on the first of each bar.
     for (int beat = 0; beat < static_cast<int>(beats); ++beat) {
         const bool barStart = beat % tune.beatsPerBar == 0;

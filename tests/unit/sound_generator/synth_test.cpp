@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,6 +113,46 @@ TEST(SoundDesigns, EveryTrackAndEffectStaysUnderFullScaleAndMatchedInLoudness)
         EXPECT_LE(effect.buffer.peak(), highestPeak);
         EXPECT_EQ(effect.buffer.samples.front(), 0.f);
         EXPECT_EQ(effect.buffer.samples.back(), 0.f);
+    }
+}
+
+float windowDecibels(const std::vector<float>& samples, std::size_t from, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return static_cast<float>(10.0 * std::log10(std::max(sum / static_cast<double>(count), 1e-20)));
+}
+
+// The game loops every track: its end must flow into its start with no step
+// in the wave, no silence and no fade, or every loop is heard as a hole.
+TEST(SoundDesigns, EveryTrackLoopsWithoutAHole)
+{
+    std::vector<MadeSound> tracks;
+    std::string error;
+    ASSERT_TRUE(makeMusic(tracks, error)) << error;
+    const std::size_t tenth = sampleRate / 10;
+    const std::size_t hundredth = sampleRate / 100;
+    for (const MadeSound& track : tracks) {
+        SCOPED_TRACE(track.name);
+        const std::vector<float>& s = track.buffer.samples;
+        ASSERT_GT(s.size(), 2 * sampleRate);
+        // The seam is no bigger a step than the music makes anywhere else.
+        float largestStep = 0.f;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+        // No silence: every 10 ms of the last fifth of a second still sounds.
+        const float whole = 20.f * std::log10(track.buffer.rms());
+        for (std::size_t end = s.size(); end > s.size() - 20 * hundredth; end -= hundredth)
+            EXPECT_GT(windowDecibels(s, end - hundredth, hundredth), whole - 20.f)
+                << (s.size() - end) * 1000 / sampleRate << " ms before the end";
+        // No fade: the last 100 ms are as loud as the quieter stretches of the tune.
+        std::vector<float> levels;
+        for (std::size_t from = 0; from + tenth <= s.size(); from += tenth)
+            levels.push_back(windowDecibels(s, from, tenth));
+        std::sort(levels.begin(), levels.end());
+        EXPECT_GE(windowDecibels(s, s.size() - tenth, tenth), levels[levels.size() / 10] - 3.f);
     }
 }
 }
