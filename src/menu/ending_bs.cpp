@@ -5,7 +5,7 @@
 #include "save/save_game.hpp"
 
 EndingBS::EndingBS(EndingScene* scene)
-    : ButtonSet({"Yes, play on", "Main menu"}, 300.f, 470.f, 200.f, 84.f, 0.2f), owner(scene)
+    : ButtonSet({"Yes, play on", "Main menu"}, 300.f, 452.f, 200.f, 100.f, 0.2f), owner(scene)
 {
 }
 
@@ -27,7 +27,7 @@ void EndingBS::onActivate(int index)
 }
 
 EndingConfirmationBS::EndingConfirmationBS(EndingScene* scene)
-    : ButtonSet({"Save and leave", "Don't save"}, 300.f, 470.f, 200.f, 84.f, 0.2f), owner(scene)
+    : ButtonSet({"Save and leave", "Don't save"}, 300.f, 452.f, 200.f, 100.f, 0.2f), owner(scene)
 {
 }
 

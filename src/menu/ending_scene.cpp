@@ -26,7 +26,7 @@ constexpr float creditStep = 30.f;
 constexpr float emptyLineStep = 16.f;
 // The credits end above the question, however many lines the file holds.
 constexpr float creditsBottom = 400.f;
-constexpr float questionY = 418.f;
+constexpr float questionY = 410.f;
 constexpr unsigned questionSize = 24;
 constexpr unsigned smallestSize = 10;
 const sf::Color ink(26, 20, 28, 255);
@@ -35,6 +35,17 @@ const sf::Color titleRed(118, 28, 40, 255);
 sf::String shown(const std::string& text)
 {
     return sf::String::fromUtf8(text.begin(), text.end());
+}
+
+// The pause menu's question, laid out for its narrow board, as one line for the wide one.
+std::string oneLine(const std::string& words)
+{
+    std::istringstream in(words);
+    std::string line;
+    std::string word;
+    while (in >> word)
+        line += (line.empty() ? "" : " ") + word;
+    return line;
 }
 
 // A text centred on the board at height y, made smaller until it fits the sheet.
@@ -65,7 +76,7 @@ EndingScene::EndingScene() : openedAt(Keyboard::pressesSoFar()), answers(this), 
         board.setScale(800.f / static_cast<float>(size.x), 600.f / static_cast<float>(size.y));
     readCredits();
     question = centredText("Continue after the end?", questionSize, questionY, ink);
-    unsavedQuestion = centredText(PauseMenuScene::unsavedWorkQuestion, 20, questionY - 40.f, ink);
+    unsavedQuestion = centredText(oneLine(PauseMenuScene::unsavedWorkQuestion), questionSize, questionY, ink);
 }
 
 void EndingScene::readCredits()

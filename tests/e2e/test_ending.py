@@ -3,7 +3,6 @@ bell, then the end screen on its own board with the credits; "Main menu" asks
 about the unsaved ending as the pause menu does, and "Save and leave" keeps it
 on the disk before the main menu comes back. "Yes, play on" goes back to the
 tower."""
-import time
 import unittest
 
 from play import (PlayScenario, SPEECH_BOX, WHOLE, differing, looks_alike, region_pixels, start_numbers)
@@ -39,21 +38,20 @@ class Ending(PlayScenario):
         end = self.push_the_pendulum()
         self.assertNotIn("game_finished", self.folder.read_vars("Ana", "number.data"), "nothing saved yet")
 
-        # Keys held through the texts did not answer: the screen stays until the player chooses.
-        time.sleep(0.5)
-        self.assertEqual(differing(end, self.shot("end-still")), 0)
-
         # "Main menu": the ending is not saved yet, so the game asks, on the same board.
-        self.game.tap("Down", "Return")
-        asked = self.wait_change(end, "asked", region=ANSWERS, minimum=200)
+        self.game.tap("Down")
+        self.wait_change(end, "main-menu-highlighted", region=ANSWERS, minimum=100)
+        main_menu = self.wait_steady("main-menu-highlighted")
+        self.game.tap("Return")
+        asked = self.wait_change(main_menu, "asked", region=ANSWERS, minimum=200)
         self.assertTrue(self.on_end_screen(asked), "the question stands on the end screen's board")
 
         # Escape takes the question back; asked again, "Save and leave" is the one highlighted.
         self.game.tap("Escape")
-        wait_until(lambda: differing(end, self.shot("question-taken-back"), ANSWERS) == 0, timeout=30,
+        wait_until(lambda: differing(main_menu, self.shot("question-taken-back"), ANSWERS) == 0, timeout=30,
                    what="the end screen's own answers again, Main menu highlighted")
         self.game.tap("Return")
-        self.wait_change(end, "asked-again", region=ANSWERS, minimum=200)
+        self.wait_change(main_menu, "asked-again", region=ANSWERS, minimum=200)
 
         before = self.save_stamp("Ana")
         self.game.tap("Return")

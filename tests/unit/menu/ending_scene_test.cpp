@@ -6,8 +6,6 @@
 #include "unit/save/save_screen_test_support.hpp"
 #include "world/walking_scene.hpp"
 
-#include "menu/pause_menu_scene.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +29,6 @@ protected:
         theGame = nullptr;  // the new save's thumbnail needs no world
         currentSave = new SaveGame("hero", false);
         currentSave->setText("jackdaw_name", "Pip");
-        currentSave->write();
         reachTheEnd();
     }
     ~EndingSceneTest() override { run.reset(); }
@@ -42,6 +39,8 @@ protected:
         run = std::make_unique<RunningGame>(new WalkingScene("yard"));
         run->game.pendingScene = new SpeechBoxScene(std::vector<std::string>{"# END", "* Walk on."});
         // The story's last change, not yet saved.
+        currentSave->setNumber(0, "game_finished");
+        currentSave->write();
         currentSave->setNumber(1, "game_finished");
         for (int i = 0; i < 20 && !run->top<EndingScene>(); ++i)
             run->idle(0.06f);
@@ -90,7 +89,7 @@ TEST_F(EndingSceneTest, PlayingOnClosesTheScreenAndTheDialogueGoesOn)
     for (int i = 0; i < 100 && box->display != "Walk on."; ++i)
         run->idle(0.06f);
     EXPECT_EQ(box->display, "Walk on.");
-    EXPECT_EQ(savedNumbers().find("game_finished"), std::string::npos) << "playing on saves nothing";
+    EXPECT_EQ(savedNumbers().find("game_finished=1"), std::string::npos) << "playing on saves nothing";
 }
 
 // "Main menu" with the ending unsaved asks first, as the pause menu does.
@@ -108,7 +107,7 @@ TEST_F(EndingSceneTest, LeavingForTheMainMenuAsksAboutTheUnsavedEnding)
         auto* ending = run->top<EndingScene>();
         ASSERT_NE(ending, nullptr);
         ASSERT_TRUE(ending->confirming);
-        EXPECT_EQ(shown(ending->questionText()), PauseMenuScene::unsavedWorkQuestion);
+        EXPECT_EQ(shown(ending->questionText()), "Ai munca nesalvata. Ce vrei sa faci?");
         EXPECT_EQ(ending->confirmationButtons().selected, 0);
 
         run->press(c.keys);
