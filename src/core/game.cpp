@@ -2,10 +2,12 @@
 
 #include "audio/mute_note_scene.hpp"
 #include "audio/sound_board.hpp"
+#include "core/asset_files.hpp"
 #include "core/game_state_lock.hpp"
 #include "core/keyboard.hpp"
 #include "scene/scene.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 
@@ -15,6 +17,10 @@ Game::Game()
     : window(std::make_unique<sf::RenderWindow>(sf::VideoMode(800, 600, 32), "Quorvin Pendulator v0.2"))
 {
     Keyboard::forgetHeldKeys();
+    // The clock at ten in the task bar; without its picture the window keeps the system's icon.
+    sf::Image icon;
+    if (AssetFiles::loadImage(icon, "Files/global/icon_64.png"))
+        window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     // A release the window system contradicts is half of an auto-repeat.
     Keyboard::setReleaseCheck([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); });
 }

@@ -3,6 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
+#include "menu/ending_scene.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -324,6 +325,12 @@ void BasicSpeechScene::applyCommand()
         return;
     appliedCommand = node;
     const std::string& command = static_cast<const CommandNode&>(*node).command;
+    // The end screen stands above the dialogue, which goes on once the player plays on.
+    if (command == "END") {
+        if (!nextScene)
+            nextScene = new EndingScene;
+        return;
+    }
     // "FACE" alone names nothing; the sequence reader has reported it.
     if (command.size() <= 4 || command.compare(0, 4, "FACE") != 0)
         return;

@@ -51,7 +51,7 @@ struct ActionNode final : SequenceNode {
     std::unique_ptr<Action> action;
 };
 
-// "#": a command for the speech scene (only "FACE <name>" means anything).
+// "#": a command for the speech scene: "FACE <name>" (a portrait) or "END" (the end screen).
 struct CommandNode final : SequenceNode {
     explicit CommandNode(std::string text) : SequenceNode(NodeKind::Command), command(std::move(text)) {}
     std::string command;

@@ -361,7 +361,7 @@ bool SpeechManager::createSave()
     return true;
 }
 
-std::string SpeechManager::substituteVariables(std::string text) const
+std::string SpeechManager::substituteVariables(std::string text)
 {
     if (!currentSave)
         return text;

@@ -67,8 +67,9 @@ public:
     // Where the letter (UTF-8) that starts at `start` ends.
     static std::size_t letterEnd(const std::string& text, std::size_t start);
     LetterCheck drawsLetter;
-    // Replaces each "$name" (and the character after the name) by the variable's value.
-    std::string substituteVariables(std::string text) const;
+    // Replaces each "$name" (and the character after the name) by the value of
+    // currentSave's variable (texts the end screen shows take the same words).
+    static std::string substituteVariables(std::string text);
     // What the scene shows: the input line while Entering (">  ", the answer and
     // the cursor; the scene shows inputHint on its own line), else what was revealed.
     std::string displayString() const;

@@ -13,8 +13,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 namespace {
-const char* const questionLines = "      Ai munca\n      nesalvata.\n Ce vrei sa faci?";
-
 // SaveGame::write refuses a save that is no longer listed (deleted, or a name
 // that never reached the disk); such a save is never reported as saved.
 bool isListed(const SaveGame& save)
@@ -36,7 +34,7 @@ PauseMenuScene::PauseMenuScene() : buttons(this), answers(this)
     question.setCharacterSize(20);
     question.setFillColor(sf::Color(255, 255, 255, 255));
     question.setPosition(290.f, 200.f);
-    question.setString(questionLines);
+    question.setString(unsavedWorkQuestion);
     confirming = false;
 }
 

@@ -526,8 +526,9 @@ class Playthrough(PlayerMoves):
         self.assert_variable("gears_oiled", 1)
         self.go_to(("y", 6.8), ("x", 7.0))
         self.walk_to_wall("Up", "to-pendulum")
-        # "Gently", then after the credits: "Continue after the end".
-        still, _ = self.talk("pendulum", [("choose", 0), ("choose", 0)])
+        # "Gently"; the end screen's "Yes, play on" is highlighted, and the next Z takes it
+        # (test_ending.py plays the end screen's answers one by one).
+        still, _ = self.talk("pendulum", [("choose", 0)])
         self.assert_variable("game_finished", 1)
         # The swing passes through the still pendulum's place, so one shot may meet it there.
         wait_until(lambda: differing(still, self.shot("swinging"), PENDULUM) > 200, timeout=30,

@@ -46,6 +46,19 @@ def newest_glibc_symbol(folder):
     return "%d.%d" % newest
 
 
+# The sizes a desktop asks an application's icon in.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def png_size(path):
+    """Width and height from a PNG's header."""
+    with open(path, "rb") as picture:
+        head = picture.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError(path + " is no PNG")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
 class ReleaseFolder:
     """The unpacked release, seen by the rig as its game folder: the rig starts
     path(PROGRAM), here the launcher, with `root` as working folder, which is
@@ -115,7 +128,21 @@ class Release(PlayScenario):
         with open(os.path.join(home, "data", "applications", "quorvin-pendulator.desktop")) as entry:
             text = entry.read()
         self.assertIn('Exec="%s/quorvin-pendulator"' % unpacked, text)
-        self.assertIn("Icon=%s/quorvin-pendulator.png" % unpacked, text)
+        # The icon by its name: the desktop finds it, in the size it draws, among the player's icons.
+        self.assertIn("Icon=quorvin-pendulator\n", text)
+        for size in ICON_SIZES:
+            copied = os.path.join(home, "data", "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                                  "quorvin-pendulator.png")
+            self.assertEqual(png_size(copied), (size, size), copied)
+
+    def test_the_icon_is_square_in_every_size_a_desktop_asks_for(self):
+        unpacked = self.unpack()
+        self.assertEqual(png_size(os.path.join(unpacked, "quorvin-pendulator.png")), (256, 256))
+        for size in ICON_SIZES:
+            path = os.path.join(unpacked, "icons", "hicolor", "%dx%d" % (size, size), "apps", "quorvin-pendulator.png")
+            self.assertEqual(png_size(path), (size, size), path)
+        self.assertEqual(sorted(os.listdir(os.path.join(unpacked, "icons", "hicolor"))),
+                         sorted("%dx%d" % (size, size) for size in ICON_SIZES))
 
     def test_release_brings_its_libraries_and_loads_none_beyond_the_allow_list(self):
         unpacked = self.unpack()
@@ -280,7 +307,7 @@ class DesktopEntryFolders(unittest.TestCase):
     """The launcher's --desktop-entry, run from folders with awkward names. The
     launcher and the entry it fills in are those scripts/release ships beside the game."""
 
-    # Folder names whose Exec, Path and Icon must come back exactly.
+    # Folder names whose Exec and Path must come back exactly.
     WRITTEN = ["Games & Fun", 'say "hi"', "it's mine", "cost $HOME", "100% done", "run `id`",
                "back\\slash", "semi;colon", " leading blank", "caf\u00e9 fa\u00e7ade", "\\\\two", "%u%%"]
     # Folder names no desktop entry can hold, and what the refusal says.
@@ -319,7 +346,7 @@ class DesktopEntryFolders(unittest.TestCase):
                 self.assertEqual(exec_arguments(keys["Exec"]), [os.path.join(folder, "quorvin-pendulator")],
                                  keys["Exec"])
                 self.assertEqual(unescape_string(keys["Path"]), folder)
-                self.assertEqual(unescape_string(keys["Icon"]), os.path.join(folder, "quorvin-pendulator.png"))
+                self.assertEqual(keys["Icon"], "quorvin-pendulator")
                 self.assertEqual(keys["Name"], "Quorvin Pendulator", "the other keys stay as shipped")
                 valid = subprocess.run(["desktop-file-validate", self.entry], capture_output=True, text=True,
                                        timeout=30)

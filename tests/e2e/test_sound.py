@@ -212,7 +212,7 @@ class Finale(SoundScenario):
         self.assertLess(rms_db(self.played(0.5)), -60, "the tower's music is silent in this test")
 
         start = self.recording.mark()
-        self.talk("pendulum", [("choose", 0), ("choose", 0)])   # "Gently", then "Yes, play on" after the credits
+        self.talk("pendulum", [("choose", 0)])   # "Gently"; Z takes the end screen's "Yes, play on"
         bell = self.recording.samples(start, self.recording.mark())
         self.assertGreater(peak(bell), 0.05, "the bell and the voices were heard")
         self.recording.wait_seconds(4.0)   # the bell rings out

@@ -84,6 +84,8 @@ CASES = {
         ("error", "sequences/gift.txt", 3, 1, "'=+' is no operator")],
     "portrait_missing": [
         ("error", "sequences/face.txt", 1, 8, "portrait 'ana' has no picture")],
+    "credits_missing": [
+        ("error", "sequences/ending.txt", 1, 3, "the end screen shows the credits of")],
     "text_empty_line": [
         ("error", "sequences/face.txt", 2, 1, "an empty line ends the text before it")],
     "item_picture_missing": [

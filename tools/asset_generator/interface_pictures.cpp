@@ -1,6 +1,8 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
 
+#include <string>
+
 // The screens' pictures: buttons, boards, boxes and the inventory page.
 // Boards and boxes are drawn at a quarter of their size and enlarged 4 times
 // (5 times for the speech box, which the game shows at 0.8), so one picture
@@ -269,6 +271,83 @@ bool drawInventoryPage(const std::string& files)
     return canvas.save(files + "items/menu.png", 4);
 }
 
+// The end screen: a parchment sheet for the title and the credits, framed in
+// brass on the menu's steel, gears turning in the corners.
+bool drawEndingBoard(const std::string& files)
+{
+    Canvas canvas(200, 150);
+    drawSteelPlate(canvas, 0, 0, 200, 150, 13);
+    drawFaintGear(canvas, 18, 120, 24, 10);
+    drawFaintGear(canvas, 184, 28, 20, 9);
+    canvas.fillRect(16, 10, 170, 134, Colour::Shadow);
+    drawParchment(canvas, 14, 8, 172, 134, 51);
+    canvas.hline(40, 160, 29, Colour::Tan);
+    canvas.hline(40, 160, 100, Colour::Tan);
+    drawBrassFrame(canvas, 11, 5, 178, 140, 3);
+    drawGear(canvas, 12, 6, 8, 8, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::SlateDark);
+    drawGear(canvas, 187, 6, 6, 7, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::SlateDark);
+    drawGear(canvas, 12, 143, 6, 7, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::SlateDark);
+    drawGear(canvas, 187, 143, 8, 8, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::SlateDark);
+    return canvas.save(files + "global/ending_board.png", 4);
+}
+
+// The clock at ten, its hour come at last: the game's icon. Drawn once for
+// the smallest sizes (16 pixels, and 48 as it enlarged three times) and once in
+// more detail (32 pixels, and 64, 128 and 256 as it enlarged).
+Canvas drawIcon(int size)
+{
+    Canvas icon(size, size);
+    const int c = size / 2;
+    icon.fillEllipse(0, 0, size, size, Colour::BrassDark);
+    icon.fillEllipse(1, 1, size - 2, size - 2, Colour::Brass);
+    if (size >= 32) {
+        icon.frameEllipse(2, 2, size - 4, size - 4, Colour::Gold);
+        icon.fillEllipse(4, 4, size - 8, size - 8, Colour::BrassDark);
+        icon.fillEllipse(5, 5, size - 10, size - 10, Colour::Cream);
+        for (int y = 5; y < size - 5; ++y)
+            for (int x = 5; x < size - 5; ++x)
+                if (icon.at(x, y) == Colour::Cream && grain(x, y, 71) < 40)
+                    icon.put(x, y, Colour::Parchment);
+        // The twelve hour marks, the quarters longer.
+        static const int marks[12][2] = {{0, -10}, {5, -9}, {9, -5}, {10, 0}, {9, 5}, {5, 9},
+                                         {0, 10},  {-5, 9}, {-9, 5}, {-10, 0}, {-9, -5}, {-5, -9}};
+        for (int mark = 0; mark < 12; ++mark)
+            icon.put(c + marks[mark][0], c + marks[mark][1], Colour::Ink);
+        icon.put(c, c - 9, Colour::Ink);
+        icon.put(c + 9, c, Colour::Ink);
+        icon.put(c, c + 9, Colour::Ink);
+        icon.put(c - 9, c, Colour::Ink);
+        // Ten o'clock: the minute hand up, the hour hand towards the ten.
+        icon.line(c, c, c, c - 8, Colour::Ink);
+        icon.line(c - 1, c, c - 1, c - 7, Colour::Shadow);
+        icon.line(c, c, c - 5, c - 3, Colour::Ink);
+        icon.line(c, c + 1, c - 5, c - 2, Colour::Shadow);
+        icon.fillEllipse(c - 2, c - 1, 3, 3, Colour::Red);
+        icon.put(c - 1, c, Colour::Gold);
+    } else {
+        icon.fillEllipse(2, 2, size - 4, size - 4, Colour::Cream);
+        icon.put(c, 3, Colour::Ink);
+        icon.put(size - 4, c, Colour::Ink);
+        icon.put(c, size - 4, Colour::Ink);
+        icon.put(3, c, Colour::Ink);
+        icon.line(c, c, c, c - 4, Colour::Ink);
+        icon.line(c, c, c - 3, c - 2, Colour::Ink);
+    }
+    icon.frameEllipse(0, 0, size, size, Colour::Ink);
+    return icon;
+}
+
+bool drawIcons(const std::string& files)
+{
+    const Canvas small = drawIcon(16);
+    const Canvas large = drawIcon(32);
+    bool good = small.save(files + "global/icon_16.png");
+    good = small.save(files + "global/icon_48.png", 3) && good;
+    for (int scale : {1, 2, 4, 8})
+        good = large.save(files + "global/icon_" + std::to_string(32 * scale) + ".png", scale) && good;
+    return good;
+}
+
 } // namespace
 
 bool drawInterfacePictures(const std::string& files)
@@ -279,5 +358,7 @@ bool drawInterfacePictures(const std::string& files)
     good = drawPopupBox(files) && good;
     good = drawSpeechBox(files) && good;
     good = drawInventoryPage(files) && good;
+    good = drawEndingBoard(files) && good;
+    good = drawIcons(files) && good;
     return good;
 }

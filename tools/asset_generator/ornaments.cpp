@@ -183,11 +183,22 @@ void drawClockHands(Canvas& canvas, int cx, int cy, int hour, int minute, int mi
 {
     const double pi = 3.14159265358979;
     const double side = mirrored ? -1.0 : 1.0;
+    // A hand of a few pixels points along the nearest of the eight directions a
+    // pixel row can take: drawn at its true angle, the hour hand at ten rises
+    // less than a pixel over its length, lies flat, and ten o'clock reads as nine.
     const auto hand = [&](double turns, int length) {
         const double angle = turns * 2.0 * pi;
-        const int tipX = cx + static_cast<int>(std::lround(side * std::sin(angle) * length));
-        const int tipY = cy - static_cast<int>(std::lround(std::cos(angle) * length));
-        canvas.line(cx, cy, tipX, tipY, colour);
+        if (length > 3) {
+            const int tipX = cx + static_cast<int>(std::lround(side * std::sin(angle) * length));
+            const int tipY = cy - static_cast<int>(std::lround(std::cos(angle) * length));
+            canvas.line(cx, cy, tipX, tipY, colour);
+            return;
+        }
+        const double eighth = std::round(angle / (pi / 4.0)) * (pi / 4.0);
+        const int dx = static_cast<int>(std::lround(side * std::sin(eighth)));
+        const int dy = -static_cast<int>(std::lround(std::cos(eighth)));
+        for (int step = 0; step <= length; ++step)
+            canvas.put(cx + dx * step, cy + dy * step, colour);
     };
     hand(minute / 60.0, minuteLength);
     hand(((hour % 12) + minute / 60.0) / 12.0, hourLength);

@@ -230,8 +230,14 @@ private:
         const TextLine& line = lines[p];
         const std::string command = line.text.substr(2);
         ++p;
+        if (command == "END") {
+            const std::string credits = checker.index.filesDir + "/global/credits.txt";
+            if (!fileExists(credits))
+                report.error(line.at(2), "the end screen shows the credits of " + credits + ", which is missing");
+            return;
+        }
         if (command.compare(0, 4, "FACE") != 0) {
-            report.warning(line.at(2), "unknown command '" + command + "': only 'FACE <name>' means anything");
+            report.warning(line.at(2), "unknown command '" + command + "': only 'FACE <name>' and 'END' mean anything");
             return;
         }
         if (command.size() <= 5) {

@@ -1,0 +1,41 @@
+#include "menu/ending_bs.hpp"
+
+#include "menu/ending_scene.hpp"
+#include "menu/pause_menu_scene.hpp"
+#include "save/save_game.hpp"
+
+EndingBS::EndingBS(EndingScene* scene)
+    : ButtonSet({"Yes, play on", "Main menu"}, 300.f, 452.f, 200.f, 100.f, 0.2f), owner(scene)
+{
+}
+
+void EndingBS::onActivate(int index)
+{
+    switch (index) {
+    case playOn:
+        owner->finished = true;
+        break;
+    case mainMenu:
+        if (currentSave && currentSave->unsavedChanges)
+            owner->confirming = true;
+        else
+            owner->leaveToMainMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+EndingConfirmationBS::EndingConfirmationBS(EndingScene* scene)
+    : ButtonSet({"Save and leave", "Don't save"}, 300.f, 452.f, 200.f, 100.f, 0.2f), owner(scene)
+{
+}
+
+void EndingConfirmationBS::onActivate(int index)
+{
+    // A save that did not reach the disk keeps the player on the end screen,
+    // with the question still open: nothing is lost by leaving.
+    if (index == saveAndLeave && !PauseMenuScene::writeCurrentSave())
+        return;
+    owner->leaveToMainMenu();
+}
