@@ -45,10 +45,13 @@ Game::~Game()
         theGame = nullptr;
 }
 
-float Game::frameSeconds(sf::Int64 microseconds)
+float Game::frameSeconds(sf::Int64 microseconds, bool lastFrameSlow)
 {
+    constexpr float slowest = 0.05f;
     const float dt = static_cast<float>(microseconds) / 1000000.f;
-    return dt > 0.05f ? 0.f : dt;
+    if (dt <= slowest)
+        return dt;
+    return lastFrameSlow ? slowest : 0.f;
 }
 
 bool Game::isOpen() const
@@ -100,7 +103,8 @@ bool Game::frame(const std::vector<sf::Event>& events, const Clock& clock)
     for (const sf::Event& event : events)
         dispatch(event);
     const sf::Int64 now = clock();
-    const float dt = frameSeconds(now - lastReading);
+    const float dt = frameSeconds(now - lastReading, lastFrameSlow);
+    lastFrameSlow = now - lastReading > 50000;
     lastReading = now;
     return advance(dt);
 }

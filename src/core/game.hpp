@@ -40,9 +40,11 @@ public:
     bool frame(const std::vector<sf::Event>& events, const Clock& clock);
     void startClock(sf::Int64 microseconds) { lastReading = microseconds; }
 
-    // Frame time in seconds from a measured time in microseconds: a frame longer
-    // than 0.05 s (one that loaded a room, say) advances nothing.
-    static float frameSeconds(sf::Int64 microseconds);
+    // Frame time in seconds from a measured time in microseconds: a lone frame
+    // longer than 0.05 s (one that loaded a room, say) advances nothing. When
+    // the frame before was slow too, the machine itself is slow (or busy): the
+    // game then goes on by 0.05 s a frame instead of standing still for good.
+    static float frameSeconds(sf::Int64 microseconds, bool lastFrameSlow = false);
 
     // Draws the stack scenes that belong in a save's thumbnail, with `states` as given.
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -79,6 +81,7 @@ private:
     std::vector<std::unique_ptr<Scene>> overlays;
     int lostFocusCountdown = 0;
     sf::Int64 lastReading = 0;
+    bool lastFrameSlow = false;   // the last measured frame was longer than 0.05 s
 };
 
 // The running Game; set when run() or start() begins and never cleared.

@@ -79,11 +79,15 @@ protected:
     }
 };
 
-TEST(GameFrameTime, SlowFramesAdvanceNothing)
+TEST(GameFrameTime, ALoneSlowFrameAdvancesNothingAndASlowMachineStillPlays)
 {
     EXPECT_FLOAT_EQ(Game::frameSeconds(50000), 0.05f);
     EXPECT_FLOAT_EQ(Game::frameSeconds(60000), 0.f);
     EXPECT_FLOAT_EQ(Game::frameSeconds(16000), 0.016f);
+    // After a slow frame, a fast one is taken as it is and a slow one advances by the slowest step.
+    EXPECT_FLOAT_EQ(Game::frameSeconds(16000, true), 0.016f);
+    EXPECT_FLOAT_EQ(Game::frameSeconds(80000, true), 0.05f);
+    EXPECT_FLOAT_EQ(Game::frameSeconds(3000000, true), 0.05f);
 }
 
 TEST_F(GameLoop, FirstSceneEntersWithoutResize)
@@ -277,6 +281,10 @@ TEST_F(GameLoop, FrameTimeIsReadAfterTheEventsAreHandled)
         {{keyEvent(sf::Keyboard::Z)}, 10000, 0.04f},   // its own 10 ms and the handler's 30 ms
         {{}, 10000, 0.01f},                             // nothing of the handler carried over
         {{keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::Z)}, 0, 0.f},   // 60 ms: a slow frame advances nothing
+        {{}, 80000, 0.05f},                             // slow again: a slow machine still plays, 0.05 s a frame
+        {{}, 80000, 0.05f},
+        {{}, 10000, 0.01f},                             // fast again
+        {{}, 70000, 0.f},                               // and a lone slow frame is skipped once more
     };
     int i = 0;
     for (const Step& step : steps) {
