@@ -3,6 +3,9 @@
 # beside it and a copy of the Files/ folder that a Linux build made
 # (QP_LINUX_GAME_FILES, its build/<type>/game/Files), saves left out.
 find_package(SFML 2.5 COMPONENTS main REQUIRED)
+# The game includes <AL/alc.h>: the folder above OpenAL's own.
+get_filename_component(QP_OPENAL_INCLUDE_PARENT ${OPENAL_INCLUDE_DIR} DIRECTORY)
+target_include_directories(quorvin_game PUBLIC ${QP_OPENAL_INCLUDE_PARENT})
 set_target_properties(quorvin-pendulator PROPERTIES WIN32_EXECUTABLE TRUE)
 target_link_libraries(quorvin-pendulator PRIVATE sfml-main)
 
