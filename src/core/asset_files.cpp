@@ -1,6 +1,7 @@
 #include "core/asset_files.hpp"
 
 #include "core/data_errors.hpp"
+#include "core/file_platform.hpp"
 #include "core/png_reader.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -9,7 +10,6 @@
 #include <SFML/System/Err.hpp>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,8 +30,7 @@ bool linkInSaves(const std::string& path)
         return false;
     for (std::size_t slash = path.find('/', savesFolder.size()); ; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        struct stat info {};
-        if (part.size() > savesFolder.size() && ::lstat(part.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        if (part.size() > savesFolder.size() && FilePlatform::isSymbolicLink(part))
             return true;
         if (slash == std::string::npos)
             return false;
@@ -157,7 +156,7 @@ int AssetFiles::openDescriptor(const std::string& file, std::uint64_t maxBytes, 
     int error = 0;
     Descriptor opened(injectedAt(file, Stage::open, error)
                           ? -1
-                          : ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+                          : FilePlatform::openForReading(file));
     if (opened.fd < 0) {
         if (error == 0)
             error = errno;

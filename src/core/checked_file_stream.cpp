@@ -1,6 +1,7 @@
 #include "core/checked_file_stream.hpp"
 
 #include "core/asset_files.hpp"
+#include "core/file_platform.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -42,8 +43,8 @@ sf::Int64 CheckedFileStream::read(void* data, sf::Int64 size)
     const sf::Int64 wanted = size < length - position ? size : length - position;
     sf::Int64 got = 0;
     while (got < wanted) {
-        const ssize_t part = ::pread(fd, static_cast<char*>(data) + got, static_cast<std::size_t>(wanted - got),
-                                     static_cast<off_t>(position + got));
+        const long long part = FilePlatform::readAt(fd, static_cast<char*>(data) + got,
+                                                    static_cast<std::size_t>(wanted - got), position + got);
         if (part < 0 && errno == EINTR)
             continue;
         if (part < 0 && got == 0)

@@ -1,12 +1,10 @@
 #include "save/save_disk.hpp"
 
+#include "save/save_disk_platform.hpp"
+
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -34,42 +32,10 @@ bool stepAllowed(const std::string& what, std::string& why)
     if (static_cast<long>(state.steps.size()) != state.failAt)
         return true;
     if (state.fault == SaveDisk::Fault::kill)
-        ::kill(::getpid(), SIGKILL);
+        SaveDiskPlatform::killNow();
     why = std::strerror(EIO);
     errno = EIO;
     return false;
-}
-
-bool failWith(int error, std::string& why)
-{
-    why = std::strerror(error);
-    return false;
-}
-
-bool writeAll(int fd, const std::string& content)
-{
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool flushPath(const std::string& path, int flags, std::string& why)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return failWith(errno, why);
-    const bool flushed = ::fsync(fd) == 0;
-    const int flushError = errno;
-    if (::close(fd) != 0)
-        return failWith(errno, why);
-    return flushed || failWith(flushError, why);
 }
 }
 
@@ -77,7 +43,7 @@ bool SaveDisk::createFolder(const std::string& path, std::string& why)
 {
     if (!stepAllowed("create folder " + path, why))
         return false;
-    return ::mkdir(path.c_str(), 0755) == 0 || failWith(errno, why);
+    return SaveDiskPlatform::createFolder(path, why);
 }
 
 bool SaveDisk::writeFile(const std::string& path, const std::string& content, std::string& why)
@@ -94,32 +60,24 @@ bool SaveDisk::writeWhole(const std::string& path, const std::string& content, b
 {
     if (!stepAllowed("write " + path, why))
         return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return failWith(errno, why);
-    errno = 0;
-    const bool written = writeAll(fd, content) && (!flush || ::fsync(fd) == 0);
-    const int writeError = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0)
-        return failWith(errno, why);
-    return written || failWith(writeError, why);
+    return SaveDiskPlatform::writeWhole(path, content, flush, why);
 }
 
 bool SaveDisk::flushFile(const std::string& path, std::string& why)
 {
-    return stepAllowed("flush " + path, why) && flushPath(path, O_RDONLY | O_NOFOLLOW, why);
+    return stepAllowed("flush " + path, why) && SaveDiskPlatform::flushFile(path, why);
 }
 
 bool SaveDisk::flushFolder(const std::string& path, std::string& why)
 {
-    return stepAllowed("flush folder " + path, why) && flushPath(path, O_RDONLY | O_DIRECTORY, why);
+    return stepAllowed("flush folder " + path, why) && SaveDiskPlatform::flushFolder(path, why);
 }
 
 bool SaveDisk::rename(const std::string& from, const std::string& to, std::string& why)
 {
     if (!stepAllowed("rename " + from + " -> " + to, why))
         return false;
-    return ::rename(from.c_str(), to.c_str()) == 0 || failWith(errno, why);
+    return SaveDiskPlatform::rename(from, to, why);
 }
 
 bool SaveDisk::removeTree(const std::string& path, std::string& why)

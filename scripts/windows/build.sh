@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program into build/windows/game/: quorvin-pendulator.exe,
+# OpenAL32.dll and Files/. Builds the libraries first (build_deps.sh, cached) and
+# takes the pictures, sounds and rooms from the Linux release build's game folder,
+# building that first when it is missing.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$ROOT"
+PREFIX="$(bash scripts/windows/build_deps.sh | tail -n1)"
+LINUX_FILES="$ROOT/build/release/game/Files"
+if [ ! -f "$ROOT/build/release/game/.assets-stamp" ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/release -j"${QP_JOBS:-2}" --target game_files
+fi
+cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-w64.cmake" -DQP_WIN_PREFIX="$PREFIX" \
+  -DQP_LINUX_GAME_FILES="$LINUX_FILES" -DQP_TESTS=OFF
+cmake --build build/windows -j"${QP_JOBS:-2}" --target quorvin-pendulator
+echo "The Windows game folder: $ROOT/build/windows/game"

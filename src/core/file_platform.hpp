@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// The few reading calls whose form differs between Linux and Windows, one file
+// per system: file_platform_posix.cpp and file_platform_windows.cpp.
+namespace FilePlatform {
+// Opens a file for reading its bytes as they are: without waiting on a pipe, and
+// not handed to child processes. A descriptor, or -1 with errno set.
+int openForReading(const std::string& path);
+// Whether the path itself is a symbolic link (or, on Windows, any reparse point).
+bool isSymbolicLink(const std::string& path);
+// Reads up to size bytes at offset; the count read, 0 at the end, -1 with errno set.
+long long readAt(int fd, void* data, std::size_t size, long long offset);
+#ifdef _WIN32
+// The UTF-16 form of a UTF-8 path, as Windows' wide calls take it.
+std::wstring widePath(const std::string& path);
+#endif
+}

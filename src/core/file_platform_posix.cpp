@@ -1,0 +1,23 @@
+#ifndef _WIN32
+#include "core/file_platform.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int FilePlatform::openForReading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+bool FilePlatform::isSymbolicLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+long long FilePlatform::readAt(int fd, void* data, std::size_t size, long long offset)
+{
+    return ::pread(fd, data, size, static_cast<off_t>(offset));
+}
+#endif
