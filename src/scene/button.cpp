@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
+#include <cmath>
 
 sf::Texture* buttonsTexture = nullptr;
 
@@ -59,7 +60,9 @@ void Button::updateLayout()
         label.setCharacterSize(described);
     captionShown = label.getString();
     const sf::FloatRect t = label.getLocalBounds();
-    label.setPosition(m.left + (m.width - t.width) / 2.f, m.top + (m.height - t.height) / 2.f + labelOffsetY);
+    // On whole pixels: a caption between two pixels is drawn blurred over both.
+    label.setPosition(std::round(m.left + (m.width - t.width) / 2.f),
+                      std::round(m.top + (m.height - t.height) / 2.f + labelOffsetY));
 }
 
 void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const
