@@ -21,12 +21,12 @@ void ControlHint::restart()
 
 void ControlHint::update(float dt)
 {
-    clock = std::fmod(clock + dt, 2.f * bobInterval);
+    clock = std::fmod(clock + dt, restTime + bobTime);
 }
 
 sf::Vector2f ControlHint::offset() const
 {
-    if (clock < bobInterval)
+    if (clock < restTime)
         return {0.f, 0.f};
     switch (pointing) {
     case Pointing::Down: return {0.f, dot};

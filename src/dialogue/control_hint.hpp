@@ -27,7 +27,10 @@ public:
     sf::FloatRect bounds() const;
 
     static constexpr float dot = 2.f;           // a stroke of the dialogue's letters, in design units
-    static constexpr float bobInterval = 0.4f;  // seconds at rest, then as long one dot further on
+    // Seconds at rest, then one dot further on: long rests, so that a screen with a
+    // waiting hint still stands still most of the time.
+    static constexpr float restTime = 1.2f;
+    static constexpr float bobTime = 0.3f;
 
     Pointing pointing;
     sf::Color colour = sf::Color::Black;

@@ -52,9 +52,9 @@ class AnnaAtHerDesk(PlayScenario):
 
 
 class HintsInTheBox(PlayScenario):
-    def bobbing(self, label, count=12):
+    def bobbing(self, label, count=18):
         """The places that go back and forth in the box while no key is held: screenshots
-        over a second, and the boxes of what differs between two that differ, when an
+        over more than a bob (1.5 s), and the boxes of what differs between two that differ, when an
         earlier look comes back (a hint that bobs, not letters that keep appearing)."""
         shots = []
         for i in range(count):
@@ -92,7 +92,7 @@ class HintsInTheBox(PlayScenario):
         # sides of the answers until Right selects one.
         def at_question():
             self.game.tap("z")
-            found = self.bobbing("to-question", count=9)
+            found = self.bobbing("to-question")
             return found if found and len(found[1]) == 2 else None
         choice, arrows = wait_until(at_question, timeout=300, interval=0, what="the arrows at the question")
         (l1, t1, r1, b1), (l2, t2, r2, b2) = sorted(arrows)

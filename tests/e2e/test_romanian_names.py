@@ -3,7 +3,7 @@ where plain letters would stand, kept as UTF-8 in the save, and a letter the fon
 lacks (ş, the s with a cedilla) refused with a hint."""
 import time
 
-from play import SPEECH_BOX, differing, start_numbers
+from play import SPEECH_BOX, differing, start_numbers, wait_until
 from rig import load_picture
 from test_playthrough import PlayerMoves
 
@@ -74,10 +74,13 @@ class RomanianNames(PlayerMoves):
         self.game.tap(*(["BackSpace"] * 4), pause=0.05)
 
         self.game.type_text(PLAIN)
-        plain = self.steady_letters("plain")
+        plain = wait_until(lambda: (lambda letters: letters if len({x for x, _ in letters}) > 60 else None)(
+            self.steady_letters("plain")), timeout=60, interval=0, what="the plain name")
         self.game.tap(*(["BackSpace"] * len(PLAIN)), pause=0.05)
         self.game.type_text(ROMANIAN)
-        romanian = self.steady_letters("romanian")
+        # On a busy machine the game may still be taking the letters: wait for the marks.
+        romanian = wait_until(lambda: (lambda letters: letters if letters - plain else None)(
+            self.steady_letters("romanian")), timeout=60, interval=0, what="the name with its marks")
 
         # The same letters stand where they stood (each keeps its advance), and the marks come on top.
         self.assertTrue(plain, "the plain name is written")
