@@ -22,6 +22,8 @@ constexpr float selectionRepeatDelay = 0.4f;
 constexpr float selectionRepeat = 0.1f;
 // Texts never shrink below this size to fit.
 constexpr unsigned smallestTextSize = 10;
+// The gap between a text's last letter and the page marker, and between the choices and their arrows.
+constexpr float hintGap = 6.f;
 
 bool held(sf::Keyboard::Key first, sf::Keyboard::Key second)
 {
@@ -155,7 +157,56 @@ void BasicSpeechScene::update(float dt)
         choiceTexts[static_cast<std::size_t>(choiceIndex)].setString(shown(display));
     if (state == State::TypingText || state == State::TypingPrompt || state == State::TypingInputPrompt)
         mainText.setString(shown(display));
+    updateHints(dt);
     animateFace(dt);
+}
+
+bool BasicSpeechScene::pageMarkerShown() const
+{
+    return textComplete();
+}
+
+bool BasicSpeechScene::choiceArrowsShown() const
+{
+    return state == State::Choosing && selectedChoice == -1 && !choiceTexts.empty();
+}
+
+void BasicSpeechScene::updateHints(float dt)
+{
+    const bool marker = pageMarkerShown();
+    if (marker && !markerWasShown) {
+        // After the last letter, on its line; at the right edge, under the line's end.
+        const sf::Vector2f end = mainText.findCharacterPos(mainText.getString().getSize());
+        const float size = static_cast<float>(mainText.getCharacterSize());
+        pageMarker.setPosition({end.x + hintGap, end.y + size * 0.5f});
+        pageMarker.restart();
+        const sf::FloatRect box = pageMarker.bounds();
+        if (box.left + box.width > rightEdge())
+            pageMarker.setPosition({rightEdge() - box.width, end.y + size * mainText.getLineSpacing() * 0.75f});
+        pageMarker.colour = normalColour;
+    }
+    markerWasShown = marker;
+    if (marker)
+        pageMarker.update(dt);
+
+    const bool arrows = choiceArrowsShown();
+    if (arrows && !arrowsWereShown) {
+        const sf::FloatRect first = choiceTexts.front().getGlobalBounds();
+        const sf::FloatRect last = choiceTexts.back().getGlobalBounds();
+        const float height = choiceArrowLeft.bounds().height;
+        choiceArrowLeft.setPosition({first.left - hintGap - choiceArrowLeft.bounds().width,
+                                     first.top + (first.height - height) / 2.f});
+        choiceArrowRight.setPosition({last.left + last.width + hintGap, last.top + (last.height - height) / 2.f});
+        for (ControlHint* arrow : {&choiceArrowLeft, &choiceArrowRight}) {
+            arrow->restart();
+            arrow->colour = normalColour;
+        }
+    }
+    arrowsWereShown = arrows;
+    if (arrows) {
+        choiceArrowLeft.update(dt);
+        choiceArrowRight.update(dt);
+    }
 }
 
 bool BasicSpeechScene::textComplete() const
@@ -360,6 +411,12 @@ void BasicSpeechScene::draw(sf::RenderTarget& target, sf::RenderStates states) c
     if (state == State::TypingChoices || state == State::Choosing)
         for (const sf::Text& text : choiceTexts)
             SharpText::draw(target, text, states);
+    if (pageMarkerShown())
+        target.draw(pageMarker, states);
+    if (choiceArrowsShown()) {
+        target.draw(choiceArrowLeft, states);
+        target.draw(choiceArrowRight, states);
+    }
     if (state == State::Entering) {
         SharpText::draw(target, entryText, states);
         if (!inputHint.empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/keyboard.hpp"
+#include "dialogue/control_hint.hpp"
 #include "dialogue/face.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "scene/video_like_scene.hpp"
@@ -46,6 +47,15 @@ public:
     // While a choice direction is held: the time since its press, less the repeats made.
     float moveTimer = 0.f;
     std::unique_ptr<Face> face;
+    // The hints of the keys that go on: the page marker after a complete text, and
+    // the arrows beside choices of which nothing is selected yet.
+    ControlHint pageMarker{ControlHint::Pointing::Down};
+    ControlHint choiceArrowLeft{ControlHint::Pointing::Left};
+    ControlHint choiceArrowRight{ControlHint::Pointing::Right};
+    // Whether the page marker shows: a text stands complete and Z / Enter moves it on.
+    bool pageMarkerShown() const;
+    // Whether the arrows show: the choices wait and Z / Enter would take none of them yet.
+    bool choiceArrowsShown() const;
 
 protected:
     // Font (when one is loaded), position, line spacing, size and colour of a text.
@@ -65,6 +75,7 @@ private:
     bool handleChoosing(float dt);
     void applyCommand();
     void animateFace(float dt);
+    void updateHints(float dt);
 
     const SequenceNode* appliedCommand = nullptr;
     const SequenceNode* fittedEntry = nullptr;
@@ -81,4 +92,6 @@ private:
     Keyboard::PressNumber seenRight = 0;
     Keyboard::PressNumber seenConfirm = 0;
     int heldDirection = 0;
+    bool markerWasShown = false;
+    bool arrowsWereShown = false;
 };

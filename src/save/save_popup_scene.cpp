@@ -48,11 +48,11 @@ SavePopupScene::SavePopupScene(const std::string& saveName, int kind)
         box.setTexture(*popupBoxTexture, true);
     setUpLabel(message, messageOf(kind), {20.f, 85.f}, sf::Color(0, 0, 0, 255));
     setUpLabel(name, saveName, {20.f, 35.f}, sf::Color(128, 0, 0, 255));
-    // A long name shrinks until it ends inside the box, as far from its right edge as it starts from the left.
+    // A long name shrinks, then is cut, so that it ends inside the box as far from its right
+    // edge as it starts from the left.
     const float pictureWidth = popupBoxTexture ? static_cast<float>(popupBoxTexture->getSize().x) : 0.f;
     const float boxWidth = pictureWidth > 0.f ? pictureWidth : slideDistance;
-    while (name.getCharacterSize() > smallestNameSize && name.getLocalBounds().width > boxWidth - 2.f * 20.f)
-        name.setCharacterSize(name.getCharacterSize() - 1);
+    SharpText::fitWithin(name, name.getString(), name.getCharacterSize(), boxWidth - 2.f * 20.f);
 }
 
 void SavePopupScene::drawContent(sf::RenderTarget& target, sf::RenderStates states) const

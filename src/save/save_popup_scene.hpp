@@ -15,8 +15,6 @@ public:
     static constexpr int deleted = 1;
     static constexpr int loaded = 2;
     static constexpr int notDeleted = 3;
-    // The name keeps its size unless it would run out of the box; then it shrinks, down to this.
-    static constexpr unsigned smallestNameSize = 8;
 
     SavePopupScene(const std::string& saveName, int kind);
     ~SavePopupScene() override = default;

@@ -6,6 +6,8 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
+#include <cmath>
 
 sf::Texture* buttonsTexture = nullptr;
 
@@ -49,11 +51,18 @@ void Button::updateLayout()
 
     // The standard size, smaller only when the caption would not fit between the caps.
     const sf::FloatRect m = middlePiece.getGlobalBounds();
-    label.setCharacterSize(static_cast<unsigned>(labelSizeFactor * size.y));
-    while (m.width > 0.f && label.getCharacterSize() > smallestLabelSize && label.getLocalBounds().width > m.width)
-        label.setCharacterSize(label.getCharacterSize() - 1);
+    if (label.getString() != captionShown)
+        caption = label.getString();
+    const unsigned described = static_cast<unsigned>(labelSizeFactor * size.y);
+    if (m.width > 0.f)
+        SharpText::fitWithin(label, caption, described, m.width, std::min(described, SharpText::legibleSize));
+    else
+        label.setCharacterSize(described);
+    captionShown = label.getString();
     const sf::FloatRect t = label.getLocalBounds();
-    label.setPosition(m.left + (m.width - t.width) / 2.f, m.top + (m.height - t.height) / 2.f + labelOffsetY);
+    // On whole pixels: a caption between two pixels is drawn blurred over both.
+    label.setPosition(std::round(m.left + (m.width - t.width) / 2.f),
+                      std::round(m.top + (m.height - t.height) / 2.f + labelOffsetY));
 }
 
 void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const

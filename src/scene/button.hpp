@@ -24,8 +24,8 @@ public:
     // Left and right cap widths in picture pixels, by row (0 normal, 1 highlighted).
     static constexpr int leftCapWidth[2] = {7, 3};
     static constexpr int rightCapWidth[2] = {5, 9};
-    // A caption wider than the middle piece shrinks, but not below this size.
-    static constexpr unsigned smallestLabelSize = 8;
+    // A caption wider than the middle piece shrinks, down to a legible size, and is then
+    // cut short (SharpText::fitWithin); the whole caption is kept for the next layout.
 
     sf::Vector2f position;
     sf::Vector2f size;
@@ -37,4 +37,9 @@ public:
     sf::Text label;
     float labelSizeFactor = 0.3f;
     float labelOffsetY = 5.0f;
+
+private:
+    // The caption as set on the label, and as the last layout showed it (perhaps cut).
+    sf::String caption;
+    sf::String captionShown;
 };

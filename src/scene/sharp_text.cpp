@@ -92,3 +92,25 @@ void SharpText::draw(sf::RenderTarget& target, const sf::Text& text, const sf::R
     onPixels.transform.translate(std::round(start.x), std::round(start.y + drop));
     target.draw(sharp, onPixels);
 }
+
+void SharpText::fitWithin(sf::Text& text, const sf::String& whole, unsigned size, float width, unsigned smallest)
+{
+    const auto fits = [&] {
+        const sf::FloatRect bounds = text.getLocalBounds();
+        return bounds.left + bounds.width <= width;
+    };
+    text.setString(whole);
+    text.setCharacterSize(size);
+    if (!fits() && size > smallest)
+        text.setCharacterSize(smallest);
+    if (fits() || width <= 0.f)
+        return;
+    // The font's own ellipsis stands at mid-height; three full stops sit on the line, as a
+    // reader of Latin letters expects.
+    const sf::String cut = "...";
+    for (std::size_t kept = whole.getSize(); kept-- > 0;) {
+        text.setString(whole.substring(0, kept) + cut);
+        if (fits())
+            return;
+    }
+}

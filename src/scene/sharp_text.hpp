@@ -1,5 +1,6 @@
 #pragma once
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/System/String.hpp>
 
 namespace sf {
 class Font;
@@ -30,4 +31,15 @@ public:
     // than they do scaled and lines lie no further apart. It depends on the size alone,
     // not on the words, so a dialogue line keeps its size while its letters appear.
     static unsigned sharpSize(const sf::Font& font, unsigned size, float scale);
+
+    // The font's own pixel size: one dot of the pixel font to a pixel, every stroke sharp.
+    // Between it and the sizes the screens are designed in, the dots fall on fractions of
+    // pixels and wide letters such as W run together into bars.
+    static constexpr unsigned legibleSize = 16;
+    // What a player expects of a name too wide for its place (the save pop-up, a button
+    // of the save list): the text gets `whole` at `size` when it stays within `width`
+    // design units there; else at `smallest` (no size between, see legibleSize); and if it
+    // is still too wide, it is cut after the last letter that fits with "..." after it.
+    static void fitWithin(sf::Text& text, const sf::String& whole, unsigned size, float width,
+                          unsigned smallest = legibleSize);
 };

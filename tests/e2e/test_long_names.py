@@ -1,5 +1,7 @@
 """Input that fits: a new game named with X and Z still held, a name of the widest
-letters typed past its limit, and that name shown whole wherever it appears."""
+letters typed past its limit, and that name shown whole wherever it appears: in the
+save pop-up and on the save list's button at the font's pixel size, where every W
+keeps its strokes, not squeezed into a smear of bars."""
 import os
 import time
 
@@ -8,9 +10,34 @@ from rig import GameSession, load_picture
 
 LONG = "W" * 24                     # the widest letters of the font, as many as a name takes
 NAME_RED = (128, 0, 0)              # the colour of the name on the save pop-up
+PIXEL_W = 8                         # a W's advance at the font's pixel size (16): 24 of them span 192 pixels
+CAP_ROWS = range(12, 15)            # and the rows its capitals stand on there
 
 
-def lit_columns(path, region, colour=None):
+def lit_rows(path, region, colour, tolerance=30):
+    """The y of every row of the region holding a pixel of that colour."""
+    picture = load_picture(path)
+    x, y, w, h = picture.clip(*region)
+    return {y + j for j in range(h) if any(near(tuple(picture.span(y + j, x, w)[3 * i:3 * i + 3]), colour, tolerance)
+                                           for i in range(w))}
+
+
+def assert_written_at_pixel_size(case, columns, rows, where):
+    """24 W's side by side at the pixel size: 192 pixels wide, as tall as a capital, every W
+    a W of its own (a gap of unlit columns between neighbours)."""
+    left, right = min(columns), max(columns)
+    case.assertAlmostEqual(right - left + 1, 24 * PIXEL_W, delta=PIXEL_W, msg="%s: the name's width" % where)
+    case.assertIn(max(rows) - min(rows) + 1, CAP_ROWS, "%s: the name's height" % where)
+    gaps = [x for x in range(left, right) if x not in columns]
+    case.assertGreaterEqual(len(gaps), 23, "%s: the W's stand apart, not as one smear" % where)
+
+
+def near(pixel, colour, tolerance=30):
+    """A pixel of the colour, give or take the few levels a letter's edge blends in."""
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def lit_columns(path, region, colour=None, tolerance=30):
     """The x of every column of the region holding a pixel that is not black (or is of that colour)."""
     picture = load_picture(path)
     x, y, w, h = picture.clip(*region)
@@ -19,16 +46,17 @@ def lit_columns(path, region, colour=None):
         span = picture.span(row, x, w)
         for i in range(w):
             pixel = tuple(span[3 * i:3 * i + 3])
-            if (colour is None and sum(pixel) > 60) or (colour is not None and pixel == colour):
+            if (colour is None and sum(pixel) > 60) or (colour is not None and near(pixel, colour, tolerance)):
                 columns.add(x + i)
     return columns
 
 
 def rested_name(scenario, label):
-    """The columns of the pop-up's name once the pop-up rests (its box's left edge at x = 500)."""
+    """The columns and rows of the pop-up's name once the pop-up rests (its box's left edge at x = 500)."""
     def resting():
-        name = lit_columns(scenario.shot(label), (500, 25, 300, 45), NAME_RED)
-        return name if name and min(name) <= 524 else None
+        shot = scenario.shot(label)
+        name = lit_columns(shot, (500, 25, 300, 45), NAME_RED)
+        return (name, lit_rows(shot, (500, 25, 300, 45), NAME_RED)) if name and min(name) <= 524 else None
     return wait_until(resting, timeout=60, interval=0.05, what="the pop-up to rest with the name")
 
 
@@ -82,9 +110,10 @@ class LongNames(PlayScenario):
         # "was saved.": the name ends inside the pop-up's box.
         self.pause()
         self.save_from_pause(LONG)
-        name = rested_name(self, "saved-popup")
+        name, rows = rested_name(self, "saved-popup")
         self.assertLess(max(name), 790, "the name ends inside the box")
         self.assertGreaterEqual(min(name), 510)
+        assert_written_at_pixel_size(self, name, rows, "the pop-up")
 
 
 class LongNameOnTheSaveScreen(PlayScenario):
@@ -100,13 +129,17 @@ class LongNameOnTheSaveScreen(PlayScenario):
         # The caption (black letters) stays between the caps of its button, whose
         # middle runs from x = 62 to 314 while it is highlighted.
         x, y, w, h = save_button(0)
-        caption = lit_columns(screen, (0, y - 15, 390, h + 30), (0, 0, 0))
-        self.assertGreater(len(caption), 150, "the whole name is written")
+        # (Nearly) black: the button's dark frame is a few levels lighter.
+        caption = lit_columns(screen, (0, y - 15, 390, h + 30), (0, 0, 0), tolerance=8)
+        self.assertGreater(len(caption) // 2, 24 * PIXEL_W // 3, "the whole name is written")
         self.assertGreaterEqual(min(caption), 62)
         self.assertLessEqual(max(caption), 314)
+        assert_written_at_pixel_size(self, caption, lit_rows(screen, (62, y - 15, 252, h + 30), (0, 0, 0), tolerance=8),
+                                     "the button")
         self.game.tap("Return")  # the long-named save: Play and Delete
         self.wait_change(screen, "actions")
         self.game.tap("Down", "Return")  # Delete
-        name = rested_name(self, "deleted-popup")
+        name, rows = rested_name(self, "deleted-popup")
         self.assertLess(max(name), 790, "the name ends inside the box")
+        assert_written_at_pixel_size(self, name, rows, "the deleted pop-up")
         wait_until(lambda: self.folder.save_names() == ["Ada"], timeout=30, what="the long-named save to go")

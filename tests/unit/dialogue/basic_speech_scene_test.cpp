@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -346,7 +347,8 @@ TEST(BasicSpeechScene, TheZThatLeadsToAnInputLineTypesNothingIntoIt)
 
 // The jackdaw's name with letters of the game's font: typed, stored as UTF-8,
 // written to the save and read back, and shown whole where the dialogue names
-// it. A letter the font lacks (ă) is refused, and the hint says so.
+// it ("Ciocănel", with the breve the game's font draws). A letter the font lacks
+// (ş, the s with a cedilla) is refused, and the hint says so.
 TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
 {
     TempGameDir dir;
@@ -357,26 +359,26 @@ TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
     {
         SpeechBoxScene scene(Lines{"? Name?", "- jackdaw_name"});
         ASSERT_TRUE(reach(scene, State::Entering));
-        const std::u32string typed = U"Cioc\u0103\u00e2nel";
+        const std::u32string typed = U"Cioc\u015f\u0103nel";
         for (const char32_t code : typed) {
             Keyboard::noteEvent(keyEvent(sf::Keyboard::Unknown));
             scene.onTextEntered(static_cast<std::uint32_t>(code));
-            if (code == U'\u0103') {
+            if (code == U'\u015f') {
                 scene.update(0.f);
                 EXPECT_EQ(scene.hintText.getString().toAnsiString(), "(that letter cannot be used here)");
             }
         }
         scene.update(0.f);
-        EXPECT_EQ(scene.entryText.getString(), sf::String(L">  Cioc\u00e2nel_"));
+        EXPECT_EQ(scene.entryText.getString(), sf::String(L">  Cioc\u0103nel_"));
         typeText(scene, "\r");
     }
     currentSave->write();
     delete currentSave;
     currentSave = new SaveGame("Ana", true);
-    EXPECT_EQ(currentSave->getText("jackdaw_name"), "Cioc\xc3\xa2nel");
+    EXPECT_EQ(currentSave->getText("jackdaw_name"), "Cioc\xc4\x83nel");
 
     SpeechBoxScene scene(Lines{"* $jackdaw_name  looks."});
-    const sf::String whole(L"Cioc\u00e2nel looks.");
+    const sf::String whole(L"Cioc\u0103nel looks.");
     ASSERT_TRUE(updateUntil(scene, [&] {
         const sf::String shown = scene.mainText.getString();
         EXPECT_EQ(whole.substring(0, shown.getSize()), shown) << "revealed letter by letter";
@@ -385,6 +387,92 @@ TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
     EXPECT_EQ(scene.mainText.getString(), whole);
     delete currentSave;
     currentSave = nullptr;
+}
+
+// The page marker tells that Z goes on: it shows once a text stands complete,
+// after its last letter and inside the box, bobs by one dot while it waits, and
+// goes with the page. Prompts and choices have none: Z does not simply go on there.
+TEST(BasicSpeechScene, ThePageMarkerShowsWhileACompleteTextWaitsForZ)
+{
+    TempGameDir dir;
+    ensureGameFont();
+    FakeKeyboard keys;
+    SpeechBoxScene scene(Lines{"* ab", "> q", "  2 0 0", "  a", "  b"});
+    for (int i = 0; i < 500 && scene.state != State::TextShown; ++i) {
+        scene.update(frame);
+        const bool whole = scene.mainText.getString() == "ab";
+        EXPECT_EQ(scene.pageMarkerShown(), whole) << "shown with the last letter, not before";
+    }
+    ASSERT_EQ(scene.state, State::TextShown);
+    const sf::FloatRect text = scene.mainText.getGlobalBounds();
+    std::set<float> tops;
+    for (int i = 0; i < 20; ++i) {
+        scene.update(0.1f);
+        ASSERT_TRUE(scene.pageMarkerShown()) << "it waits as long as the text";
+        const sf::FloatRect marker = scene.pageMarker.bounds();
+        EXPECT_GE(marker.left, text.left + text.width) << "after the last letter";
+        EXPECT_LE(marker.left + marker.width, scene.rightEdge());
+        EXPECT_LT(marker.top, text.top + text.height) << "on the text's line";
+        tops.insert(marker.top);
+    }
+    ASSERT_EQ(tops.size(), 2u) << "it bobs between two places";
+    EXPECT_EQ(*tops.rbegin() - *tops.begin(), ControlHint::dot);
+
+    keys.press(sf::Keyboard::Z);
+    scene.update(frame);
+    keys.release(sf::Keyboard::Z);
+    EXPECT_FALSE(scene.pageMarkerShown()) << "the tap moves the page on";
+    ASSERT_TRUE(updateUntil(scene, [&] { return scene.state == State::Choosing; }));
+    EXPECT_FALSE(scene.pageMarkerShown());
+}
+
+// A long text fitted to the box's edge still has its marker inside the box.
+TEST(BasicSpeechScene, ThePageMarkerOfAFullLineStaysInside)
+{
+    TempGameDir dir;
+    ensureGameFont();
+    FakeKeyboard keys;
+    SpeechBoxScene scene(Lines{"* " + std::string(60, 'W')});
+    ASSERT_TRUE(reach(scene, State::TextShown));
+    scene.update(frame);
+    const sf::FloatRect marker = scene.pageMarker.bounds();
+    EXPECT_LE(marker.left + marker.width, scene.rightEdge());
+    EXPECT_GE(marker.top, scene.mainText.getPosition().y);
+}
+
+// At a fresh choice nothing is selected and Z takes nothing, as the game has it:
+// the arrows beside the choices show that Left or Right picks one, until one does.
+TEST(BasicSpeechScene, ArrowsShowBesideTheChoicesUntilOneIsSelected)
+{
+    TempGameDir dir;
+    ensureGameFont();
+    FakeKeyboard keys;
+    SpeechBoxScene box(Lines{"> q", "  3 0 0 0", "  yes", "  no", "  maybe"});
+    ASSERT_TRUE(reach(box, State::Choosing));
+    box.update(frame);
+    ASSERT_TRUE(box.choiceArrowsShown());
+    const sf::FloatRect first = box.choiceTexts.front().getGlobalBounds();
+    const sf::FloatRect last = box.choiceTexts.back().getGlobalBounds();
+    for (int i = 0; i < 10; ++i) {
+        box.update(0.1f);
+        const sf::FloatRect left = box.choiceArrowLeft.bounds(), right = box.choiceArrowRight.bounds();
+        EXPECT_LT(left.left + left.width, first.left) << "the left arrow stands before the first choice";
+        EXPECT_GT(right.left, last.left + last.width) << "the right arrow after the last";
+        EXPECT_LT(left.top, first.top + first.height);
+        EXPECT_GT(left.top + left.height, first.top) << "on the choices' row";
+    }
+
+    keys.press(sf::Keyboard::Z);
+    box.update(frame);
+    keys.release(sf::Keyboard::Z);
+    EXPECT_EQ(box.state, State::Choosing) << "Z takes no answer while none is selected";
+    EXPECT_TRUE(box.choiceArrowsShown());
+
+    keys.press(sf::Keyboard::Right);
+    box.update(frame);
+    keys.release(sf::Keyboard::Right);
+    EXPECT_EQ(box.selectedChoice, 2);
+    EXPECT_FALSE(box.choiceArrowsShown()) << "the highlight shows the choice now";
 }
 
 TEST(BasicSpeechScene, FaceCommandsMakeAndRemoveTheTalkingPortrait)

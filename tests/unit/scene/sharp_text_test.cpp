@@ -118,3 +118,53 @@ TEST(SharpText, OnlyAnEvenScaleCountsAsAScreenSize)
 }
 
 } // namespace
+
+namespace {
+
+// A name too wide for its place keeps its size if it fits, else is written at the
+// font's own pixel size, else is cut with "..." after the letters that fit; never
+// smaller, and never past the width.
+TEST(SharpText, AWideNameIsWrittenAtThePixelSizeAndCutWhenItStillDoesNotFit)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile(std::string(QP_GAME_DIR) + "/Files/other/FFFForward.TTF"));
+    const float w16 = font.getGlyph('W', SharpText::legibleSize, false).advance;
+    struct Case {
+        std::string name;
+        float width;
+        unsigned size;  // the size it is written at
+        bool cut;       // whether it is cut short
+    };
+    const Case cases[] = {
+        {"Ada", 260.f, 25, false},
+        {std::string(24, 'W'), 260.f, 16, false},           // too wide at 25: no size between
+        {std::string(24, 'W'), 24 * w16 - 1.f, 16, true},
+        {std::string(8, 'W'), 8 * w16 + 40.f, 25, false},   // fits as described
+        {"Ștefănuț", 60.f, 16, true},
+    };
+    const auto widthOf = [&](const sf::String& shown) {
+        const sf::Text text(shown, font, SharpText::legibleSize);
+        return text.getLocalBounds().left + text.getLocalBounds().width;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " in " + std::to_string(c.width));
+        const sf::String whole = sf::String::fromUtf8(c.name.begin(), c.name.end());
+        sf::Text text("", font, 25);
+        SharpText::fitWithin(text, whole, 25, c.width);
+        EXPECT_EQ(text.getCharacterSize(), c.size);
+        const sf::String shown = text.getString();
+        const sf::FloatRect bounds = text.getLocalBounds();
+        EXPECT_LE(bounds.left + bounds.width, c.width);
+        if (!c.cut) {
+            EXPECT_EQ(shown, whole);
+            continue;
+        }
+        // The letters kept, then "...": as many as fit, and one more would not.
+        ASSERT_GT(shown.getSize(), 3u);
+        const std::size_t kept = shown.getSize() - 3;
+        EXPECT_EQ(shown, whole.substring(0, kept) + "...");
+        EXPECT_GT(widthOf(whole.substring(0, kept + 1) + "..."), c.width);
+    }
+}
+
+} // namespace
