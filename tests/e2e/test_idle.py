@@ -1,9 +1,8 @@
 """A world that moves while the player stands still: Mrs. Vell breathes, blinks and looks up
 behind her counter, and the pendulum on the main menu's board swings."""
+from play import MENU_PENDULUM as PENDULUM
 from play import WHOLE, PlayScenario, differing, start_numbers, wait_until
 
-# Where the menu's pendulum swings: it hangs from the rivet at (126, 62) and reaches y 448.
-PENDULUM = (20, 50, 215, 410)
 # Mrs. Vell behind her counter, with the player at (500, 330) in the library (the view then
 # shows the room from its top-left corner): her picture stands on cell (10, 2), 23 x 27 pixels.
 VELL = (630, 70, 115, 130)
