@@ -28,7 +28,7 @@ SPEECH_BOX = (0, 420, 800, 180)         # inside the dialogue box at the bottom
 THUMBNAIL = (400, 65, 320, 240)         # the save screen's preview
 CUT_SCENE_TEXT = (0, 0, 800, 450)       # cut-scene portrait and texts
 CUT_SCENE_ENTRY = (0, 450, 800, 150)    # cut-scene choices and the typed answer
-MENU_PENDULUM = (20, 50, 215, 410)      # where the main menu's pendulum swings, from (126, 62) down to y 448
+MENU_PENDULUM = (20, 50, 205, 410)      # where the main menu's pendulum swings, from (126, 62) down to y 448
 # Anna and Milo as the classroom is seen with the player at (500, 600): they breathe, blink and
 # look round whenever the room runs.
 CLASSROOM_PEOPLE = ((370, 0, 96, 72), (120, 224, 80, 80))
