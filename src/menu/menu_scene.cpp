@@ -8,11 +8,19 @@
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
 namespace {
 const char* const backgroundPath = "Files/global/mech_board.png";
+const char* const pendulumPath = "Files/global/menu_pendulum.png";
+// The board is drawn at 4 design units a picture pixel; the pendulum hangs
+// from the rivet at (31.5, 15.5) of the board, the middle of its own pixel (13, 1).
+constexpr float boardScale = 4.f;
+const sf::Vector2f pendulumPivot(31.5f * boardScale, 15.5f * boardScale);
+const sf::Vector2f pendulumHook(13.5f, 1.5f);
+constexpr float twoPi = 6.28318530718f;
 std::unique_ptr<PictureInAdvance> preparedBackground;
 constexpr float noteWidth = 760.f;
 constexpr unsigned noteSize = 16;
@@ -59,6 +67,13 @@ MenuScene::MenuScene() : buttons(this)
     const sf::Vector2u size = backgroundTexture.getSize();
     if (size.x > 0 && size.y > 0)
         backgroundSprite.setScale(800.f / static_cast<float>(size.x), 600.f / static_cast<float>(size.y));
+    if (AssetFiles::loadTexture(pendulumTexture, pendulumPath)) {
+        pendulumSprite.setTexture(pendulumTexture, true);
+        pendulumSprite.setOrigin(pendulumHook);
+        pendulumSprite.setScale(boardScale, boardScale);
+        pendulumSprite.setPosition(pendulumPivot);
+    }
+    update(0.f);
     const std::string& notice = saveListNotice();
     if (notice.empty())
         return;
@@ -77,9 +92,20 @@ MenuScene::MenuScene() : buttons(this)
     note.setPosition(noteBox.getPosition().x + 10.f, noteBox.getPosition().y + 6.f);
 }
 
+// A pendulum's swing: fastest through the bottom, slowing to a stop at either end.
+void MenuScene::update(float dt)
+{
+    if (dt > 0.f)
+        swingClock = std::fmod(swingClock + dt, pendulumPeriod);
+    angle = pendulumReach * std::sin(twoPi * swingClock / pendulumPeriod);
+    pendulumSprite.setRotation(-angle);   // the graphics library turns clockwise
+}
+
 void MenuScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     target.draw(backgroundSprite, states);
+    if (pendulumTexture.getSize().x > 0)
+        target.draw(pendulumSprite, states);
     target.draw(buttons, states);
     if (!note.getString().isEmpty()) {
         target.draw(noteBox, states);

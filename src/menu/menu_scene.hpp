@@ -19,16 +19,27 @@ public:
     static void prepareBackground();
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
-    void update(float) override {}
+    // Swings the pendulum on the board: its angle follows the time smoothly.
+    void update(float dt) override;
     void onKeyPressed(sf::Keyboard::Key key) override;
 
     const MainMenuButtonSet& buttonSet() const { return buttons; }
     // The note about the save list, as drawn (an empty string when there is none).
     const sf::Text& saveListNote() const { return note; }
 
+    // The pendulum's angle from straight down, in degrees (positive swings it
+    // to the right), and how far it swings either way.
+    float pendulumAngle() const { return angle; }
+    static constexpr float pendulumReach = 9.f;
+    static constexpr float pendulumPeriod = 2.6f;   // seconds for a swing there and back
+
 private:
     sf::Texture backgroundTexture;
     sf::Sprite backgroundSprite;
+    sf::Texture pendulumTexture;
+    sf::Sprite pendulumSprite;
+    float swingClock = 0.f;   // seconds into the current swing
+    float angle = 0.f;
     MainMenuButtonSet buttons;
     sf::RectangleShape noteBox;
     sf::Text note;

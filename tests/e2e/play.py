@@ -28,6 +28,10 @@ SPEECH_BOX = (0, 420, 800, 180)         # inside the dialogue box at the bottom
 THUMBNAIL = (400, 65, 320, 240)         # the save screen's preview
 CUT_SCENE_TEXT = (0, 0, 800, 450)       # cut-scene portrait and texts
 CUT_SCENE_ENTRY = (0, 450, 800, 150)    # cut-scene choices and the typed answer
+MENU_PENDULUM = (20, 50, 205, 410)      # where the main menu's pendulum swings, from (126, 62) down to y 448
+# Anna and Milo as the classroom is seen with the player at (500, 600): they breathe, blink and
+# look round whenever the room runs.
+CLASSROOM_PEOPLE = ((370, 0, 96, 72), (120, 224, 80, 80))
 
 
 def save_button(index):
@@ -47,6 +51,25 @@ def solid_picture(path, colour):
 
 def differing(path_a, path_b, region=WHOLE):
     return GameSession.differing_pixels_in(path_a, path_b, *region)
+
+
+def intersection(region_a, region_b):
+    xa, ya, wa, ha = region_a
+    xb, yb, wb, hb = region_b
+    left, top = max(xa, xb), max(ya, yb)
+    right, bottom = min(xa + wa, xb + wb), min(ya + ha, yb + hb)
+    return (left, top, right - left, bottom - top) if right > left and bottom > top else None
+
+
+def differing_apart_from(path_a, path_b, region, moving):
+    """Differing pixels of a region, leaving out the rectangles (apart from each other) of what moves
+    by itself there: the people's idle, the menu's pendulum."""
+    count = differing(path_a, path_b, region)
+    for box in moving:
+        part = intersection(region, box)
+        if part:
+            count -= differing(path_a, path_b, part)
+    return count
 
 
 def region_pixels(region):

@@ -3,7 +3,7 @@ outside its rooms folder, and play goes on."""
 import os
 import struct
 
-from play import PlayScenario, differing, region_pixels, start_numbers, wait_until
+from play import MENU_PENDULUM, PlayScenario, differing, differing_apart_from, region_pixels, start_numbers, wait_until
 from test_main_menu import highlighted_button
 
 # The classroom is 11 x 14 cells (its format.txt begins with the height and the width).
@@ -105,7 +105,7 @@ class UnreadableSaveList(PlayScenario):
         # The first menu carried the note; this one, with nothing to tell, does not.
         self.assertGreater(differing(menu, readable_menu, SAVE_LIST_NOTE), region_pixels(SAVE_LIST_NOTE) // 2)
         self.assertGreater(differing(menu, readable_menu, NEW_GAME_CAPTION), 0, "New Game was grey")
-        self.assertEqual(differing(menu, readable_menu, (0, 0, 800, 280)), 0)
+        self.assertEqual(differing_apart_from(menu, readable_menu, (0, 0, 800, 280), [MENU_PENDULUM]), 0)
         wait_until(lambda: self.folder.exists("Files/saves/Bob/complete.data"), timeout=20,
                    what="Bob's interrupted write to be finished")
         self.assertEqual(self.folder.save_names(), ["Ana", "Bob", "Cat"])

@@ -1,6 +1,6 @@
 """The pause menu above the classroom: saving with a thumbnail, leaving with and without the question."""
-from play import (OUTSIDE_BOARD, PAUSE_BOARD, PAUSE_BUTTONS, POPUP, PlayScenario, differing, region_pixels,
-                  start_numbers, wait_until)
+from play import (CLASSROOM_PEOPLE, MENU_PENDULUM, OUTSIDE_BOARD, PAUSE_BOARD, PAUSE_BUTTONS, POPUP, WHOLE,
+                  PlayScenario, differing, differing_apart_from, region_pixels, start_numbers, wait_until)
 from rig import GameSession
 
 START = start_numbers(500, 600)
@@ -12,18 +12,21 @@ class PauseMenu(PlayScenario):
         self.add_save("Ana", numbers=START)
 
     def back_at_main_menu(self, menu, label):
-        """Waits for the main menu as it was first drawn (Continue selected)."""
-        return wait_until(lambda: (lambda shot: shot if differing(menu, shot) == 0 else None)(self.shot(label)),
+        """Waits for the main menu as it was first drawn (Continue selected), its pendulum wherever its swing is."""
+        def as_first_drawn(shot):
+            return differing_apart_from(menu, shot, WHOLE, [MENU_PENDULUM]) == 0
+        return wait_until(lambda: (lambda shot: shot if as_first_drawn(shot) else None)(self.shot(label)),
                           timeout=30, what="the main menu")
 
     def test_save_writes_a_thumbnail_of_the_world_and_then_main_menu_leaves_at_once(self):
         menu = self.launch()
         self.continue_to_play()
         world, paused = self.pause()
-        # The board covers the middle; the classroom stays visible around it.
+        # The board covers the middle; the classroom stays visible around it (Anna and Milo may
+        # have blinked between the two screenshots).
         self.assertGreater(differing(world, paused, PAUSE_BOARD), region_pixels(PAUSE_BOARD) // 2)
         for region in OUTSIDE_BOARD:
-            self.assertEqual(differing(world, paused, region), 0, region)
+            self.assertEqual(differing_apart_from(world, paused, region, CLASSROOM_PEOPLE), 0, region)
 
         before = self.save_stamp("Ana")
         self.game.tap("Down", "Return")  # Save

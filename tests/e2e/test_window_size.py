@@ -1,6 +1,6 @@
 """A window narrowed to 600 pixels: the screens keep their 4:3 shape in black bands and every
 button caption stays sharp and inside its button; back at 800 x 600 nothing has changed."""
-from play import PlayScenario, wait_until
+from play import MENU_PENDULUM, PlayScenario, differing_apart_from, wait_until
 from rig import GameSession, load_picture
 
 NARROW = (600, 600)
@@ -51,9 +51,10 @@ class NarrowWindow(PlayScenario):
         return wait_until(lambda: (lambda p: p if GameSession.image_size(p) == size else None)(self.shot(label)),
                           timeout=20, what="a window of %dx%d" % size)
 
-    def settled(self, label, size, ready=lambda shot: True):
-        """A screenshot of the given size whose buttons stand still (the menu's pendulum may swing),
-        once ready(screenshot) holds: the window may show its old picture for a while after a resize."""
+    def settled(self, label, size, ready=lambda shot: True, moving=()):
+        """A screenshot of the given size whose buttons stand still, apart from the rectangles of what
+        moves by itself (the menu's pendulum swings beside them), once ready(screenshot) holds: the
+        window may show its old picture for a while after a resize."""
         previous = [None]
 
         def steady():
@@ -61,7 +62,7 @@ class NarrowWindow(PlayScenario):
             if GameSession.image_size(current) != size or not ready(current):
                 previous[0] = None
                 return None
-            still = previous[0] is not None and GameSession.differing_pixels_in(previous[0], current, *BUTTONS) == 0
+            still = previous[0] is not None and differing_apart_from(previous[0], current, BUTTONS, moving) == 0
             previous[0] = current
             return current if still else None
         return wait_until(steady, timeout=30, interval=0.1, what="a steady %dx%d screen (%s)" % (size + (label,)))
@@ -98,9 +99,9 @@ class NarrowWindow(PlayScenario):
 
     def test_main_menu_captions_stay_sharp_at_600_pixels_and_return_unchanged(self):
         self.launch()
-        wide = self.settled("menu-800", (800, 600))
+        wide = self.settled("menu-800", (800, 600), moving=[MENU_PENDULUM])
         self.resized(NARROW, "menu-600")
-        narrow = self.settled("menu-600", NARROW, ready=self.letterboxed)
+        narrow = self.settled("menu-600", NARROW, ready=self.letterboxed, moving=[narrowed(MENU_PENDULUM)])
         self.assert_letterboxed(narrow)
         self.assert_sharp_captions(wide, narrow, MENU_CAPTIONS)
 
@@ -110,7 +111,7 @@ class NarrowWindow(PlayScenario):
             return all(GameSession.differing_pixels_in(wide, shot, *region) == 0
                        for region, _ in MENU_CAPTIONS.values())
         # Back at 800 x 600, the captions come back exactly as they were drawn before.
-        self.assertTrue(self.settled("menu-back", (800, 600), ready=as_before))
+        self.assertTrue(self.settled("menu-back", (800, 600), ready=as_before, moving=[MENU_PENDULUM]))
 
     def test_save_screen_captions_stay_sharp_at_600_pixels(self):
         self.add_save("Ilinca")

@@ -130,15 +130,8 @@ bool drawMechBoard(const std::string& files)
         for (int y = 20; y < 140; y += 30)
             drawRivet(canvas, x - 1, y);
     }
-    // The pendulum that gives the game its name, swinging on the left.
-    for (int y = 16; y <= 92; ++y) {
-        const int x = 29 + (y - 16) * 7 / 76;
-        const Colour rod[5] = {Colour::Ink, Colour::Gold, Colour::Brass, Colour::BrassDark, Colour::Ink};
-        for (int i = 0; i < 5; ++i)
-            canvas.put(x + i, y, rod[i]);
-    }
-    drawGear(canvas, 38, 100, 10, 10, Colour::Gold, Colour::Brass, Colour::BrassDark, true, Colour::SlateDark);
-    drawRivet(canvas, 30, 14);
+    // The pendulum that gives the game its name swings on the left, over the
+    // plate: a picture of its own (menu_pendulum.png), hung from (31.5, 15.5).
     // A pressure gauge on the right.
     canvas.fillEllipse(173, 80, 21, 21, Colour::Ink);
     canvas.fillEllipse(174, 81, 19, 19, Colour::Brass);
@@ -171,6 +164,21 @@ bool drawMechBoard(const std::string& files)
     canvas.text(plateX + 5, 5, title, Colour::Ink);
     // Twelve colours: a palette file, which the menu at start-up decodes fastest.
     return canvas.savePalette(files + "global/mech_board.png", 4);
+}
+
+// The main menu's pendulum, hanging straight down: the rivet it hangs from
+// (its middle, (13.5, 1.5), is the point it swings about), the brass rod,
+// and a gear for a bob. The menu turns it as it swings.
+bool drawMenuPendulum(const std::string& files)
+{
+    Canvas canvas(27, 98);
+    const Colour rod[5] = {Colour::Ink, Colour::Gold, Colour::Brass, Colour::BrassDark, Colour::Ink};
+    for (int y = 2; y <= 78; ++y)
+        for (int i = 0; i < 5; ++i)
+            canvas.put(11 + i, y, rod[i]);
+    drawGear(canvas, 13, 86, 10, 10, Colour::Gold, Colour::Brass, Colour::BrassDark, true);
+    drawRivet(canvas, 12, 0);
+    return canvas.save(files + "global/menu_pendulum.png");
 }
 
 bool drawSmallBoard(const std::string& files)
@@ -354,6 +362,7 @@ bool drawInterfacePictures(const std::string& files)
 {
     bool good = drawButtons(files);
     good = drawMechBoard(files) && good;
+    good = drawMenuPendulum(files) && good;
     good = drawSmallBoard(files) && good;
     good = drawPopupBox(files) && good;
     good = drawSpeechBox(files) && good;

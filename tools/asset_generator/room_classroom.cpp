@@ -2,6 +2,7 @@
 #include "pictures.hpp"
 #include "room_layout.hpp"
 #include "room_tiles.hpp"
+#include "idle_strip.hpp"
 
 // The classroom of the first lesson: Anna at her desk before the blackboard,
 // two rows of double desks (Milo sits at the front left one), a corner cabinet
@@ -15,7 +16,7 @@ const RoomLayout classroom = {
     {
         "##############",
         "##############",
-        "#c...AAA...bk#",
+        "#c...aAA...bk#",
         "#....TTT....s#",
         "#...........s#",
         "#.md....dd..s#",
@@ -29,9 +30,10 @@ const RoomLayout classroom = {
     // solid), corner cabinet (upper-left triangle solid), shelf (right half
     // solid), cabinet, the apple basket on the floor beside it (its spot:
     // the hint shows over the basket itself), door passage, rug, plant pot, Milo's satchel
-    // (solid: the player talks to Milo from his side, never standing over him)
-    ".#dmnATcskbDrpg",
-    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1},
+    // (solid: the player talks to Milo from his side, never standing over him),
+    // and the cell of Anna's place that her picture stands on
+    ".#dmnATcskbDrpga",
+    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1, 1},
 };
 
 bool isDesk(char c)
@@ -137,7 +139,7 @@ Canvas drawTowerWindow(int hour, int minute)
     return picture;
 }
 
-Canvas annaAtBoard()
+Canvas annaAtBoard(const Stance& stance)
 {
     Canvas anna(16, 30);
     // Dress with a cream collar and a brass brooch, arms at her sides.
@@ -170,6 +172,12 @@ Canvas annaAtBoard()
     anna.put(5, 8, Colour::Sky);
     anna.put(10, 8, Colour::Sky);
     anna.hline(7, 8, 10, Colour::SkinShade);
+    if (stance.eyesShut) {
+        anna.put(5, 8, Colour::SkinShade);
+        anna.put(10, 8, Colour::SkinShade);
+    }
+    // A glance aside turns the head (a breath in lifts her whole: see where she is placed).
+    moveRows(anna, 0, 12, stance.look, 0);
     return anna;
 }
 
@@ -342,7 +350,9 @@ void paintShelf(Canvas& canvas)
 }
 
 // A desk of a double desk with its chair; the joined edge has no outline.
-void paintDesk(Canvas& canvas, int column, int row, bool joinedLeft, bool joinedRight, bool milo)
+// Milo's desk (`milosDesk`) has its chair pulled out, with Milo on it when `milo` says how he sits.
+void paintDesk(Canvas& canvas, int column, int row, bool joinedLeft, bool joinedRight, bool milosDesk,
+               const Stance* milo)
 {
     const int x = column * cellSize;
     const int y = row * cellSize;
@@ -398,7 +408,11 @@ void paintDesk(Canvas& canvas, int column, int row, bool joinedLeft, bool joined
         pupil.vline(7, 3, 6, Colour::BrassDark);
         pupil.put(1, 4, Colour::Skin);
         pupil.put(10, 4, Colour::Skin);
-        placeOutlined(canvas, pupil, x + 2, y + 1);
+        // He looks up from his copybook, or round at the window; his shoulders rise as he breathes.
+        moveRows(pupil, 0, 6, milo->look, milo->nod);
+        placeOutlined(canvas, pupil, x + 2, y + 1 - milo->rise);
+    }
+    if (milosDesk) {
         canvas.fillRect(x + 3, y + 13, 10, 3, Colour::Wood);
         canvas.hline(x + 3, x + 12, y + 13, Colour::WoodLight);
         canvas.hline(x + 3, x + 12, y + 15, Colour::WoodDark);
@@ -408,7 +422,7 @@ void paintDesk(Canvas& canvas, int column, int row, bool joinedLeft, bool joined
     castShadow(canvas, x, y + 17, 16, 1, true);
 }
 
-void paintDesks(Canvas& canvas)
+void paintDesks(Canvas& canvas, const Stance* milo)
 {
     for (int row = 0; row < classroom.height(); ++row)
         for (int column = 0; column < classroom.width(); ++column) {
@@ -416,7 +430,7 @@ void paintDesks(Canvas& canvas)
             if (!isDesk(here))
                 continue;
             paintDesk(canvas, column, row, isDesk(classroom.at(column - 1, row)),
-                      isDesk(classroom.at(column + 1, row)), here == 'm');
+                      isDesk(classroom.at(column + 1, row)), here == 'm', here == 'm' ? milo : nullptr);
         }
 }
 
@@ -538,11 +552,10 @@ Canvas drawDeskNote()
     return note;
 }
 
-} // namespace
-
-bool drawClassroom(const std::string& files)
+// The room as the picture shows it, with Anna and Milo in the given stances,
+// or without them (nullptr): they are pictures of their own, standing on their cells.
+Canvas paintClassroom(const Stance* anna, const Stance* milo)
 {
-    const std::string folder = files + "rooms/" + classroom.id + "/";
     Canvas canvas(classroom.width() * cellSize, classroom.height() * cellSize);
     paintWallsAndFloor(canvas);
     paintBlackboard(canvas);
@@ -560,17 +573,48 @@ bool drawClassroom(const std::string& files)
     paintCornerCabinet(canvas);
     // Anna stands right behind her desk, low enough that the first view of a
     // new game (the player at (5, 6), the view's top 21 pixels down) shows her whole.
-    placeOutlined(canvas, annaAtBoard(), 96, 22);
+    if (anna)
+        placeOutlined(canvas, annaAtBoard(*anna), 96, 22 - anna->rise);
     paintTeacherDesk(canvas);
     paintCabinetWithBasket(canvas);
     paintShelf(canvas);
-    paintDesks(canvas);
+    paintDesks(canvas, milo);
     paintSatchel(canvas);
     paintDoorway(canvas);
     // The plant's shadow: the plant itself is a picture placed on the cell.
     castOvalShadow(canvas, 12 * cellSize + 1, 9 * cellSize + 10, 15, 6);
+    return canvas;
+}
 
-    bool good = canvas.save(folder + "image.png");
+} // namespace
+
+bool drawClassroom(const std::string& files)
+{
+    const std::string folder = files + "rooms/" + classroom.id + "/";
+    bool good = paintClassroom(nullptr, nullptr).save(folder + "image.png");
+    // Anna breathes, blinks (once, or twice in a row) and glances at the class;
+    // Milo bends over his copybook, looks up at the window and back.
+    const Stance still;
+    Stance blink;
+    blink.eyesShut = true;
+    Stance breath;
+    breath.rise = 1;
+    Stance glance;
+    glance.look = 1;
+    const std::vector<IdleStep> anna = {{still, 26}, {blink, 1}, {still, 14}, {breath, 9}, {still, 11},
+                                        {glance, 7}, {still, 3}, {blink, 1}, {still, 2}, {blink, 1}, {still, 5}};
+    good = saveIdleStrip(folder + "anna.png", [](const Stance* stance) { return paintClassroom(stance, nullptr); },
+                         anna, 5, 2) && good;
+    Stance nodding;
+    nodding.nod = 1;
+    Stance window;
+    window.look = -1;
+    Stance sigh;
+    sigh.rise = 1;
+    const std::vector<IdleStep> milo = {{still, 18}, {nodding, 4}, {still, 3}, {nodding, 4}, {still, 12},
+                                        {window, 10}, {still, 6}, {sigh, 5}, {still, 9}};
+    good = saveIdleStrip(folder + "milo.png", [](const Stance* stance) { return paintClassroom(nullptr, stance); },
+                         milo, 2, 5) && good;
     good = drawRug().save(folder + "rug.png") && good;
     good = drawPlant().save(folder + "plant.png") && good;
     good = drawDeskNote().save(folder + "desk_note.png") && good;

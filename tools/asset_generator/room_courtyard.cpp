@@ -2,6 +2,7 @@
 #include "pictures.hpp"
 #include "room_layout.hpp"
 #include "room_tiles.hpp"
+#include "idle_strip.hpp"
 
 // The courtyard garden behind the school: the stone facade with the glass
 // door back to the hallway, Vasile the gardener by his roses and wheelbarrow,
@@ -19,7 +20,7 @@ const RoomLayout courtyard = {
         "#.......d..RRRRR.#",
         "#f...............#",
         "#f.CCC.......VW..#",
-        "#f.cTC.......v...#",
+        "#f.cTC......gv...#",
         "#f......qep......#",
         "#f......eoe......#",
         "#f......zex....bb#",
@@ -33,9 +34,10 @@ const RoomLayout courtyard = {
     // are triangles, the rest solid), bench (upper half solid), sundial, herb
     // boxes (lower half solid); the ground under the crown is solid all round
     // the trunk, so nobody stands where the crown and the player would cross;
-    // Vasile's basket of weeds (solid: the player talks to him from before it)
-    ".#wdRfVWcTqepozxbshCv",
-    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1, 1},
+    // Vasile's basket of weeds (solid: the player talks to him from before it);
+    // the grass beside the basket that his picture stands on
+    ".#wdRfVWcTqepozxbshCvg",
+    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1, 1, 0},
 };
 
 void paintGrass(Canvas& canvas, int x, int y, int w, int h)
@@ -243,7 +245,7 @@ void paintRoseBed(Canvas& canvas)
     }
 }
 
-Canvas gardenerStanding()
+Canvas gardenerStanding(const Stance& stance)
 {
     Canvas vasile(18, 30);
     // A rake held upright on his right.
@@ -273,7 +275,23 @@ Canvas gardenerStanding()
     vasile.fillRect(5, 0, 8, 4, Colour::Parchment);
     vasile.hline(5, 12, 3, Colour::Red);
     vasile.hline(2, 15, 5, Colour::WoodLight);
-    return vasile;
+    // His eyes close as he blinks, or turn to the roses on his left.
+    if (stance.eyesShut) {
+        vasile.put(7, 8, Colour::SkinShade);
+        vasile.put(10, 8, Colour::SkinShade);
+    } else if (stance.look != 0) {
+        vasile.put(7, 8, Colour::SkinShade);
+        vasile.put(10, 8, Colour::SkinShade);
+        vasile.put(7 + stance.look, 8, Colour::Ink);
+        vasile.put(10 + stance.look, 8, Colour::Ink);
+    }
+    // A breath in lifts his head and shoulders; a nod lowers the hat. A row
+    // of room above the hat keeps it whole when he breathes in.
+    Canvas standing(18, 31);
+    standing.blit(vasile, 0, 1);
+    liftRows(standing, 1, 22, stance.rise);
+    moveRows(standing, 1, 13, 0, stance.nod);
+    return standing;
 }
 
 void paintWheelbarrow(Canvas& canvas)
@@ -530,11 +548,10 @@ Canvas drawFountainStrip()
     return strip;
 }
 
-} // namespace
-
-bool drawCourtyard(const std::string& files)
+// The garden as the picture shows it, with Vasile in the given stance or
+// without him (nullptr): he is a picture of his own, standing beside his basket.
+Canvas paintCourtyard(const Stance* vasile)
 {
-    const std::string folder = files + "rooms/" + courtyard.id + "/";
     const int width = courtyard.width() * cellSize;
     const int height = courtyard.height() * cellSize;
     Canvas canvas(width, height);
@@ -549,7 +566,8 @@ bool drawCourtyard(const std::string& files)
     paintFlowerBorder(canvas);
     paintRoseBed(canvas);
     castOvalShadow(canvas, 13 * cellSize, 4 * cellSize + 11, 16, 5);
-    placeOutlined(canvas, gardenerStanding(), 13 * cellSize - 1, 4 * cellSize - 14);
+    if (vasile)
+        placeOutlined(canvas, gardenerStanding(*vasile), 13 * cellSize - 1, 4 * cellSize - 15);
     paintWheelbarrow(canvas);
     paintWeedBasket(canvas);
     paintTrunk(canvas);
@@ -558,8 +576,29 @@ bool drawCourtyard(const std::string& files)
     paintBench(canvas);
     paintSundial(canvas);
     paintHerbBoxes(canvas);
+    return canvas;
+}
 
-    bool good = canvas.save(folder + "image.png");
+} // namespace
+
+bool drawCourtyard(const std::string& files)
+{
+    const std::string folder = files + "rooms/" + courtyard.id + "/";
+    bool good = paintCourtyard(nullptr).save(folder + "image.png");
+    // Vasile breathes slowly, blinks, and turns his eyes to his roses.
+    const Stance still;
+    Stance blink;
+    blink.eyesShut = true;
+    Stance breath;
+    breath.rise = 1;
+    Stance roses;
+    roses.look = -1;
+    Stance nod;
+    nod.nod = 1;
+    const std::vector<IdleStep> vasile = {{still, 16}, {breath, 8}, {still, 12}, {blink, 1}, {still, 7},
+                                          {roses, 12}, {still, 5}, {breath, 8}, {still, 4}, {nod, 3},
+                                          {still, 2}, {blink, 1}, {still, 10}};
+    good = saveIdleStrip(folder + "vasile.png", paintCourtyard, vasile, 12, 5) && good;
     good = pearTreeRows(0, crownFrontRows).save(folder + "pear_tree.png") && good;
     good = drawFountainStrip().save(folder + "fountain_pendulum.png") && good;
     good = checkRoomGrid(files, courtyard) && good;

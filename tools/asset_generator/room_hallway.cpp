@@ -2,6 +2,7 @@
 #include "pictures.hpp"
 #include "room_layout.hpp"
 #include "room_tiles.hpp"
+#include "idle_strip.hpp"
 
 // The hallway outside the classroom: the classroom door, a grandfather clock,
 // a window with a bench under it, lockers, Quorvin the clockwork janitor, the
@@ -16,7 +17,7 @@ const RoomLayout hallway = {
     {
         "####################",
         "################TT##",
-        "#.C.D..BB...Q...SS.#",
+        "#.C.D..BB..jQ...SS.#",
         "#...........u......#",
         "#..................#",
         "#<................>#",
@@ -29,9 +30,10 @@ const RoomLayout hallway = {
     // tower door niche (solid: the door, then the stairs, rise from the floor
     // before it), the floor before the niche where the stairs are entered,
     // clock, planters, library and courtyard passages, the storeroom passage, and
-    // Quorvin's bucket (solid: the player talks to him from before it, never standing over him)
-    ".#DBQTSCP>v<u",
-    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0, 1},
+    // Quorvin's bucket (solid: the player talks to him from before it, never standing over him),
+    // and the floor beside him that his picture stands on
+    ".#DBQTSCP>v<uj",
+    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0},
 };
 
 void paintWallsAndFloor(Canvas& canvas)
@@ -371,10 +373,15 @@ Canvas drawGrandfatherClock(int hour, int minute, int swing)
     return picture;
 }
 
-void paintQuorvin(Canvas& canvas)
+// Cell (12, 2): the clockwork janitor with his broom, the pendulum in his
+// chest swinging as `stance` says, his lenses dimmed when he blinks; his
+// shadow on the floor whether he is painted or not.
+void paintQuorvin(Canvas& canvas, const Stance* stance)
 {
-    // Cell (12, 2): the clockwork janitor with his broom.
     const int x = 12 * cellSize;
+    castOvalShadow(canvas, x + 1, 43, 15, 5);
+    if (!stance)
+        return;
     Canvas robot(17, 33);
     // Broom first: the robot holds it in front.
     robot.vline(15, 2, 26, Colour::WoodLight);
@@ -394,8 +401,8 @@ void paintQuorvin(Canvas& canvas)
     robot.vline(12, 15, 26, Colour::BrassDark);
     robot.vline(11, 16, 26, Colour::BrassDark);
     robot.fillRect(6, 17, 4, 7, Colour::Shadow);
-    robot.vline(7, 17, 21, Colour::Silver);
-    robot.fillRect(7, 21, 2, 2, Colour::Gold);
+    robot.line(7, 17, 7 + stance->swing, 20, Colour::Silver);
+    robot.fillRect(7 + stance->swing, 21, 2, 2, Colour::Gold);
     robot.hline(3, 12, 25, Colour::BrassDark);
     robot.put(4, 16, Colour::Cream);
     // Arms: pipes, the right hand on the broom.
@@ -412,6 +419,10 @@ void paintQuorvin(Canvas& canvas)
     robot.fillRect(9, 8, 2, 2, Colour::Sky);
     robot.put(5, 8, Colour::White);
     robot.put(9, 8, Colour::White);
+    if (stance->eyesShut) {
+        robot.fillRect(5, 8, 2, 2, Colour::Slate);
+        robot.fillRect(9, 8, 2, 2, Colour::Slate);
+    }
     robot.hline(6, 9, 11, Colour::BrassDark);
     robot.put(7, 11, Colour::Ink);
     robot.put(9, 11, Colour::Ink);
@@ -420,7 +431,6 @@ void paintQuorvin(Canvas& canvas)
     robot.hline(5, 8, 3, Colour::Sky);
     robot.hline(3, 12, 6, Colour::SlateDark);
     robot.put(7, 4, Colour::Gold);
-    castOvalShadow(canvas, x + 1, 43, 15, 5);
     placeOutlined(canvas, robot, x - 1, 14);
 }
 
@@ -465,11 +475,10 @@ void paintPlanter(Canvas& canvas, int column, int row)
     placeOutlined(canvas, planter, x, y - 4);
 }
 
-} // namespace
-
-bool drawHallway(const std::string& files)
+// The room as the picture shows it, with Quorvin in the given stance or
+// without him (nullptr): he is a picture of his own, standing beside his cell.
+Canvas paintHallway(const Stance* quorvin)
 {
-    const std::string folder = files + "rooms/" + hallway.id + "/";
     Canvas canvas(hallway.width() * cellSize, hallway.height() * cellSize);
     paintWallsAndFloor(canvas);
     paintClassroomDoor(canvas);
@@ -485,14 +494,31 @@ bool drawHallway(const std::string& files)
     paintBench(canvas);
     // The clock itself is a picture; its shadow stays on the floor.
     castShadow(canvas, 2 * cellSize + 1, 48, 14, 1, true);
-    paintQuorvin(canvas);
+    paintQuorvin(canvas, quorvin);
     paintBucket(canvas);
     for (int row = 0; row < hallway.height(); ++row)
         for (int column = 0; column < hallway.width(); ++column)
             if (hallway.at(column, row) == 'P')
                 paintPlanter(canvas, column, row);
+    return canvas;
+}
 
-    bool good = canvas.save(folder + "image.png");
+} // namespace
+
+bool drawHallway(const std::string& files)
+{
+    const std::string folder = files + "rooms/" + hallway.id + "/";
+    bool good = paintHallway(nullptr).save(folder + "image.png");
+    // The janitor's heart is a pendulum that never stops; his lenses dim now and then.
+    std::vector<IdleStep> quorvin;
+    for (int beat = 0; beat < 6; ++beat)
+        for (int swing : {-1, 0, 1, 0}) {
+            Stance stance;
+            stance.swing = swing;
+            stance.eyesShut = (beat == 1 && swing == 1) || (beat == 4 && swing == -1);
+            quorvin.push_back({stance, swing == 0 ? 2 : 4});
+        }
+    good = saveIdleStrip(folder + "quorvin.png", paintHallway, quorvin, 11, 2) && good;
     good = drawTowerDoor().save(folder + "tower_door.png") && good;
     good = drawFallenChain().save(folder + "fallen_chain.png") && good;
     good = drawGrandfatherClock(9, 40, 0).save(folder + "grandfather_clock_stopped.png") && good;

@@ -2,6 +2,7 @@
 #include "pictures.hpp"
 #include "room_layout.hpp"
 #include "room_tiles.hpp"
+#include "idle_strip.hpp"
 
 // The school library: bookcases along the back wall with the headmaster's
 // portrait between them, the card catalogue and the lectern with the book of
@@ -16,7 +17,7 @@ const RoomLayout library = {
     {
         "################",
         "######HH########",
-        "#KK.L....XVVX.q#",
+        "#KK.L....XvVX.q#",
         "#........lCCr..#",
         "#..............#",
         "#d............S#",
@@ -29,9 +30,10 @@ const RoomLayout library = {
     // floor, wall, portrait, card catalogue, lectern, counter back and Mrs.
     // Vell, corner shelf (upper-right triangle solid), counter ends (the
     // slanted corners), counter, door passage, wall shelves (right half
-    // solid), tables, benches (upper half solid), rug, palm, globe, bookcase
-    ".#HKLXVqlCrdSThuPGB",
-    {0, 1, 1, 1, 1, 1, 1, 9, 9, 1, 7, 0, 2, 1, 5, 0, 1, 1, 1},
+    // solid), tables, benches (upper half solid), rug, palm, globe, bookcase,
+    // and Mrs. Vell's cell that her picture stands on
+    ".#HKLXVqlCrdSThuPGBv",
+    {0, 1, 1, 1, 1, 1, 1, 9, 9, 1, 7, 0, 2, 1, 5, 0, 1, 1, 1, 1},
 };
 
 const Colour spines[] = {Colour::Red,   Colour::Blue,      Colour::Green, Colour::Brass,   Colour::RedDark,
@@ -174,7 +176,7 @@ void paintLectern(Canvas& canvas)
     castShadow(canvas, x + 2, 48, 12, 1, true);
 }
 
-Canvas librarianAtCounter()
+Canvas librarianAtCounter(const Stance& stance)
 {
     Canvas vell(16, 28);
     // Plum cardigan, cream blouse and a string of pearls.
@@ -205,6 +207,12 @@ Canvas librarianAtCounter()
     vell.put(4, 10, Colour::Gold);
     vell.put(3, 11, Colour::Gold);
     vell.hline(7, 8, 10, Colour::SkinShade);
+    if (stance.eyesShut) {
+        vell.put(5, 8, Colour::SkinShade);
+        vell.put(10, 8, Colour::SkinShade);
+    }
+    // She looks down at her cards (a nod) or aside at a reader.
+    moveRows(vell, 0, 12, stance.look, stance.nod);
     return vell;
 }
 
@@ -435,18 +443,18 @@ Canvas drawBookcase()
     return bookcase;
 }
 
-} // namespace
-
-bool drawLibrary(const std::string& files)
+// The room as the picture shows it, with Mrs. Vell in the given stance or
+// without her (nullptr): she is a picture of her own, standing on her cell.
+Canvas paintLibrary(const Stance* vell)
 {
-    const std::string folder = files + "rooms/" + library.id + "/";
     Canvas canvas(library.width() * cellSize, library.height() * cellSize);
     paintWallsAndFloor(canvas);
     paintPortrait(canvas);
     paintLeftDoorway(canvas, 5);
     paintCardCatalogue(canvas);
     paintLectern(canvas);
-    placeOutlined(canvas, librarianAtCounter(), 10 * cellSize + 8, 22);
+    if (vell)
+        placeOutlined(canvas, librarianAtCounter(*vell), 10 * cellSize + 8, 22 - vell->rise);
     paintCounter(canvas);
     paintCornerShelf(canvas);
     paintTable(canvas, 4, 6, 1);
@@ -458,8 +466,28 @@ bool drawLibrary(const std::string& files)
     // The shadows of the palm and the bookcase: the pictures stand on their cells.
     castOvalShadow(canvas, cellSize + 1, 9 * cellSize + 11, 14, 5);
     castShadow(canvas, 11 * cellSize, 10 * cellSize - 1, 32, 1, true);
+    return canvas;
+}
 
-    bool good = canvas.save(folder + "image.png");
+} // namespace
+
+bool drawLibrary(const std::string& files)
+{
+    const std::string folder = files + "rooms/" + library.id + "/";
+    bool good = paintLibrary(nullptr).save(folder + "image.png");
+    // Mrs. Vell reads her cards, looks up at the room, blinks over her spectacles.
+    const Stance still;
+    Stance reading;
+    reading.nod = 1;
+    Stance blink;
+    blink.eyesShut = true;
+    Stance aside;
+    aside.look = -1;
+    Stance breath;
+    breath.rise = 1;
+    const std::vector<IdleStep> vell = {{still, 21}, {blink, 1}, {still, 9}, {reading, 16}, {still, 4},
+                                        {breath, 6}, {still, 8}, {aside, 9}, {blink, 1}, {aside, 3}, {still, 6}};
+    good = saveIdleStrip(folder + "vell.png", paintLibrary, vell, 10, 2) && good;
     good = drawPalm().save(folder + "library_palm.png") && good;
     good = drawRug().save(folder + "library_rug.png") && good;
     good = drawBookcase().save(folder + "bookcase.png") && good;

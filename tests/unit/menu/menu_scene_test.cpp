@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -118,6 +119,35 @@ TEST(MenuScene, QuitEmptiesTheStackAndEndsTheGame)
     EXPECT_TRUE(game.frame({down}, 0.01f));
     EXPECT_FALSE(game.frame({enter}, 0.01f));
     EXPECT_TRUE(game.stack().empty());
+}
+
+// The pendulum on the board swings over time, smoothly and never further
+// than its reach; a frame that takes no time leaves it where it is.
+TEST(MenuScene, ThePendulumSwingsSmoothlyWithinItsReach)
+{
+    TempGameDir dir;
+    MenuScene menu;
+    const float reach = MenuScene::pendulumReach;
+    const float step = 0.03f;
+    // The fastest a swing of that reach and period turns, through the bottom.
+    const float fastest = reach * 6.2832f / MenuScene::pendulumPeriod;
+    float lowest = 0.f;
+    float highest = 0.f;
+    float previous = menu.pendulumAngle();
+    for (int i = 0; i < static_cast<int>(2.5f * MenuScene::pendulumPeriod / step); ++i) {
+        menu.update(step);
+        const float angle = menu.pendulumAngle();
+        ASSERT_LE(std::fabs(angle), reach) << "after " << (i + 1) * step << " s";
+        EXPECT_NE(angle, previous) << "after " << (i + 1) * step << " s: it never stands still";
+        EXPECT_LE(std::fabs(angle - previous), fastest * step * 1.01f) << "after " << (i + 1) * step << " s";
+        lowest = std::min(lowest, angle);
+        highest = std::max(highest, angle);
+        previous = angle;
+    }
+    EXPECT_GT(highest, 0.95f * reach) << "it swings all the way to one side";
+    EXPECT_LT(lowest, -0.95f * reach) << "and to the other";
+    menu.update(0.f);
+    EXPECT_EQ(menu.pendulumAngle(), previous);
 }
 
 }  // namespace
