@@ -9,7 +9,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh || exit 1
-bash scripts/build.sh release || exit 1
+QP_WERROR=ON bash scripts/build.sh release || exit 1
 bash scripts/build.sh sanitize || exit 1
 
 logs="$root/build/test-logs"

@@ -100,10 +100,12 @@ class PlayScenario(unittest.TestCase):
         shutil.rmtree(self.shots_dir, ignore_errors=True)  # no pictures left from an earlier run
 
     def tearDown(self):
-        if self.game:
-            self.game.close()
-        self.keep_last_shots_of_a_failure()
-        self.folder.remove()
+        try:
+            if self.game:
+                self.game.close()
+        finally:
+            self.keep_last_shots_of_a_failure()
+            self.folder.remove()
 
     def keep_last_shots_of_a_failure(self, count=16):
         """A failed scenario's last screenshots are kept beside the game folder (e2e-failures/),
@@ -132,12 +134,18 @@ class PlayScenario(unittest.TestCase):
         if thumbnail:
             solid_picture(self.folder.path("Files/saves/%s/thumbnail.png" % name), thumbnail)
 
-    def launch(self, sound_file=None, environment=None, mixer=None):
+    def launch(self, sound_file=None, environment=None, mixer=None, key_repeat=False):
         """Starts the game and waits for the main menu to be drawn; returns its screenshot.
 
+        A game this scenario started before is closed first (its program and its display).
         With sound_file, everything the game plays is recorded there (tests/e2e/sound.py reads it),
-        mixed with the OpenAL Soft settings in mixer; environment: variables set for the program."""
-        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=False,
+        mixed with the OpenAL Soft settings in mixer; environment: variables set for the program;
+        key_repeat: a held key auto-repeats, as on a player's desktop (off by default: a held key
+        is one press)."""
+        if self.game:
+            previous, self.game = self.game, None
+            previous.close()
+        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=key_repeat,
                                 sound_file=sound_file, environment=environment, mixer=mixer)
         return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2,
                           what="the main menu")

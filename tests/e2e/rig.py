@@ -13,6 +13,7 @@ import collections
 import ctypes
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -213,9 +214,13 @@ class VirtualDisplay:
              "-nolisten", "tcp", "-noreset"],
             stdout=subprocess.DEVNULL, stderr=self.log, pass_fds=(write_end,))
         os.close(write_end)
-        self.number = self._read_number(read_end)
-        self.name = ":%d" % self.number
-        wait_until(self._ready, timeout=20, what="the virtual display " + self.name)
+        try:
+            self.number = self._read_number(read_end)
+            self.name = ":%d" % self.number
+            wait_until(self._ready, timeout=20, what="the virtual display " + self.name)
+        except BaseException:
+            self.close()   # no server outlives a failed start
+            raise
 
     def _read_number(self, read_end):
         text = b""
@@ -229,7 +234,6 @@ class VirtualDisplay:
         finally:
             os.close(read_end)
         if not text.strip().isdigit():
-            self.close()
             raise RuntimeError("Xvfb did not report a display number")
         return int(text.strip())
 
@@ -260,13 +264,17 @@ class VirtualDisplay:
         return self.log.read().decode("latin-1")
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-        self.log.close()
+        """Stops the server (asked first, then killed) and waits for it; safe to call again."""
+        try:
+            if self.process.poll() is None:
+                self.process.terminate()
+                try:
+                    self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait(timeout=10)
+        finally:
+            self.log.close()
 
 
 class GameFolder:
@@ -373,6 +381,7 @@ class GameSession:
         self.mixer = dict(mixer or {})
         self.environment = dict(environment or {})
         self.process = None
+        self._pumps = []
         self._capture = None
         self.display = VirtualDisplay()
         try:
@@ -395,9 +404,10 @@ class GameSession:
                               "[general]\ndrivers=wave\n%s[wave]\nfile=%s\n" % (settings, self.sound_file))
             env["ALSOFT_CONF"] = self.folder.path("alsoft.conf")
         env.update(self.environment)
+        # A process group of its own: close() ends the program and anything it started, together.
         self.process = subprocess.Popen(
             [self.folder.path(PROGRAM)], cwd=self.folder.root, env=env,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         self._stdout = []
         self._pumps = [threading.Thread(target=self._pump, args=(self.process.stdout, self._stdout), daemon=True),
                        threading.Thread(target=self._pump, args=(self.process.stderr, self.stderr_text), daemon=True)]
@@ -572,22 +582,37 @@ class GameSession:
         return wait_until(changed, timeout=timeout, interval=0.2, what="the screen to change")
 
     def close(self):
-        if self._capture is not None:
-            self._capture.close()
-            self._capture = None
-        if self.process is not None:
-            if self.running():
-                self.process.kill()
-                self.process.wait(timeout=10)
+        """Kills the program's whole process group and stops its Xvfb, whatever fails on the way;
+        safe to call again."""
+        try:
+            if self._capture is not None:
+                self._capture.close()
+                self._capture = None
+        finally:
+            try:
+                self._end_program()
+            finally:
+                self.display.close()
+
+    def _end_program(self):
+        if self.process is None:
+            return
+        process = self.process
+        try:
+            os.killpg(process.pid, signal.SIGKILL)   # the group outlives its leader: kill it either way
+        except (ProcessLookupError, PermissionError):
+            pass
+        try:
+            process.wait(timeout=10)
+        finally:
             # The pumps have read everything once the program is gone; then its pipes are closed.
             for pump in self._pumps:
                 pump.join(timeout=10)
-            for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            for stream in (process.stdin, process.stdout, process.stderr):
                 try:
                     stream.close()
                 except OSError:
                     pass   # stdin may already be broken if the program ended first
-        self.display.close()
 
 
 def colour_distance(a, b):

@@ -12,8 +12,10 @@ class DeveloperConsole(unittest.TestCase):
         self.game = GameSession(GAME)
 
     def tearDown(self):
-        self.game.close()
-        self.game.folder.remove()
+        try:
+            self.game.close()
+        finally:
+            self.game.folder.remove()
 
     def test_before_any_save_every_command_answers_no_save_file(self):
         self.game.wait_stdout("> ")

@@ -7,8 +7,8 @@ that asks to pick one of three colours. The console tells the counts.
 import subprocess
 import time
 
-from play import GAME, SPEECH_BOX, PlayScenario, differing, region_pixels, start_numbers, wait_until
-from rig import GameSession, load_picture
+from play import SPEECH_BOX, PlayScenario, differing, region_pixels, start_numbers, wait_until
+from rig import load_picture
 
 CHOICE_ROW = (30, 470, 740, 45)     # the row of the three choices in the box
 
@@ -88,8 +88,7 @@ class KeysActOnce(PlayScenario):
 
     def launch_with_repeat(self):
         """As launch(), but a held key auto-repeats as on a player's desktop."""
-        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=True)
-        return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2, what="the main menu")
+        return self.launch(key_repeat=True)
 
     def wait_box_closed(self, facing):
         """Screenshots until the bottom of the screen looks as it did before any box opened."""

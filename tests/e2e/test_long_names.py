@@ -5,8 +5,8 @@ keeps its strokes, not squeezed into a smear of bars."""
 import os
 import time
 
-from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, GAME, PlayScenario, save_button, wait_until
-from rig import GameSession, load_picture
+from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, PlayScenario, save_button, wait_until
+from rig import load_picture
 
 LONG = "W" * 24                     # the widest letters of the font, as many as a name takes
 NAME_RED = (128, 0, 0)              # the colour of the name on the save pop-up
@@ -62,8 +62,7 @@ def rested_name(scenario, label):
 
 class LongNames(PlayScenario):
     def launch_with_repeat(self):
-        self.game = GameSession(GAME, folder=self.folder, shots_dir=self.shots_dir, key_repeat=True)
-        return wait_until(lambda: self._drawn(self.shot("menu")), timeout=30, interval=0.2, what="the main menu")
+        return self.launch(key_repeat=True)
 
     def test_held_keys_type_nothing_and_a_long_name_fits_everywhere(self):
         self.launch_with_repeat()

@@ -28,8 +28,10 @@ class MainMenu(unittest.TestCase):
         self.game = GameSession(GAME)
 
     def tearDown(self):
-        self.game.close()
-        self.game.folder.remove()
+        try:
+            self.game.close()
+        finally:
+            self.game.folder.remove()
 
     def test_without_saves_new_game_is_selected_and_up_does_nothing(self):
         shot = wait_until(lambda: (lambda p: p if highlighted_button(p) is not None else None)(
@@ -83,8 +85,10 @@ class MainMenuWithSaves(unittest.TestCase):
                 game.screenshot("menu-one-save")), timeout=20, what="the menu")
             self.assertEqual(highlighted_button(shot), 0)
         finally:
-            game.close()
-            folder.remove()
+            try:
+                game.close()
+            finally:
+                folder.remove()
 
 
 if __name__ == "__main__":
