@@ -52,11 +52,17 @@ def lit_columns(path, region, colour=None, tolerance=30):
 
 
 def rested_name(scenario, label):
-    """The columns and rows of the pop-up's name once the pop-up rests (its box's left edge at x = 500)."""
+    """The columns and rows of the pop-up's name once the pop-up rests (its box's left edge at x = 500):
+    near its place and the same in two shots in a row, since the last steps of its slide land between
+    whole pixels, where a letter's edges blend."""
+    last = []
     def resting():
         shot = scenario.shot(label)
         name = lit_columns(shot, (500, 25, 300, 45), NAME_RED)
-        return (name, lit_rows(shot, (500, 25, 300, 45), NAME_RED)) if name and min(name) <= 524 else None
+        seen = (name, lit_rows(shot, (500, 25, 300, 45), NAME_RED))
+        settled = bool(name) and min(name) <= 524 and last == [seen]
+        last[:] = [seen]
+        return seen if settled else None
     return wait_until(resting, timeout=60, interval=0.05, what="the pop-up to rest with the name")
 
 
