@@ -105,7 +105,10 @@ def main():
     finally:
         kill_tagged("%d/" % os.getpid())   # nothing of this run outlives it, even when it is interrupted
     failed = len(failed_tests(result))
-    print("e2e: %d passed, %d failed" % (result.testsRun - failed, failed))
+    skipped = len(result.skipped)
+    if skipped:
+        print("e2e: %d skipped (run on request)" % skipped)
+    print("e2e: %d passed, %d failed" % (result.testsRun - failed - skipped, failed))
     return 0 if failed == 0 and result.testsRun > 0 else 1
 
 
