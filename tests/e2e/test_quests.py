@@ -8,6 +8,9 @@ the basket while Vasile still waits for one, and the cogs cannot be thrown
 away at all. Under the pear tree, the speech bubble
 of a player standing before the trunk shows: the crown no longer covers it.
 """
+import os
+import unittest
+
 from play import differing, region_pixels, start_numbers
 from test_inventory import ITEM_USE_BOX, use_option_count
 from test_playthrough import PlayerMoves
