@@ -11,7 +11,7 @@
 # target runs. Prints the inputs tried per target and in total; exits 1 on any finding.
 # This is the fuzzing campaign, run by hand (BENCHMARKS.md, "Longer fuzzing campaign");
 # it is not part of the test command, which replays every target's seeds, bad variants
-# and committed corpus (fuzz/corpus/<target>/) through the sanitize build instead
+# and committed corpus (fuzz/corpus/<target>/, none yet) through the sanitize build instead
 # (scripts/robustness.sh). To keep what a campaign found interesting for those replays,
 # merge its corpus into the committed one, as small as it stays:
 #   build/fuzz/<target> -merge=1 fuzz/corpus/<target> build/fuzz/corpus/<target>

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Proves the game sturdy, in about five minutes on two cores once the sanitize build
-# exists (part of scripts/test.sh):
+# Proves the game sturdy, in about two minutes on two cores once its builds exist (a
+# first run adds the ThreadSanitizer build of the game); part of scripts/test.sh:
 #   1. the fuzz targets replayed: every reader's fuzz target (fuzz/), built with a small
 #      driver in the sanitize build (ASan and UBSan, gcc: <target>_replay), is fed its
 #      seeds and their bad variants (fuzz/make_seeds.py, from the shipped content) and
-#      the committed corpus (fuzz/corpus/<target>/), each input once; any crash, sanitizer
-#      report, leak or input running over 20 s fails it. Fuzzing itself, with clang's
+#      a committed corpus (fuzz/corpus/<target>/, where there is one), each input once;
+#      any crash, sanitizer report, leak or input running over 20 s fails it. Fuzzing itself, with clang's
 #      libFuzzer, is scripts/fuzz.sh: a campaign anyone can run (BENCHMARKS.md), not
 #      part of this run;
 #   2. the soak: 20,000 frames of seeded random play through every scene, with the

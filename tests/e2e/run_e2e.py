@@ -262,7 +262,8 @@ def run_shards(game, pattern, shards):
                 took.append("shard %d: %d tests, %.0f s" % (number, done["run"], sum(done["seconds"].values())))
             for name in names:
                 name = name if name.endswith(".py") else name.split(".")[0] + ".py"
-                shard_of[name] = "%s, %d" % (shard_of[name], number) if name in shard_of else str(number)
+                if str(number) not in shard_of.get(name, "").split(", "):
+                    shard_of[name] = "%s, %d" % (shard_of[name], number) if name in shard_of else str(number)
             shutil.rmtree(temporary, ignore_errors=True)
     finally:
         for _, _, process, _, _, _ in children:
