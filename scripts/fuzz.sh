@@ -9,6 +9,12 @@
 # A finding is kept in build/fuzz/findings/ and reported, and the target goes on
 # fuzzing for the rest of its time (at most 5 findings per target), then the next
 # target runs. Prints the inputs tried per target and in total; exits 1 on any finding.
+# This is the fuzzing campaign, run by hand (BENCHMARKS.md, "Longer fuzzing campaign");
+# it is not part of the test command, which replays every target's seeds, bad variants
+# and committed corpus (fuzz/corpus/<target>/, none yet) through the sanitize build instead
+# (scripts/robustness.sh). To keep what a campaign found interesting for those replays,
+# merge its corpus into the committed one, as small as it stays:
+#   build/fuzz/<target> -merge=1 fuzz/corpus/<target> build/fuzz/corpus/<target>
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Proves the game sturdy, in about ten minutes on two cores (part of scripts/test.sh):
-#   1. fuzzing: every reader under libFuzzer with ASan and UBSan (scripts/fuzz.sh),
-#      a short fixed time per target;
+# Proves the game sturdy, in about two minutes on two cores once its builds exist (a
+# first run adds the ThreadSanitizer build of the game); part of scripts/test.sh:
+#   1. the fuzz targets replayed: every reader's fuzz target (fuzz/), built with a small
+#      driver in the sanitize build (ASan and UBSan, gcc: <target>_replay), is fed its
+#      seeds and their bad variants (fuzz/make_seeds.py, from the shipped content) and
+#      a committed corpus (fuzz/corpus/<target>/, where there is one), each input once;
+#      any crash, sanitizer report, leak or input running over 20 s fails it. Fuzzing itself, with clang's
+#      libFuzzer, is scripts/fuzz.sh: a campaign anyone can run (BENCHMARKS.md), not
+#      part of this run;
 #   2. the soak: 20,000 frames of seeded random play through every scene, with the
 #      console fed lines on its own thread, built with ASan and UBSan (leaks checked);
 #   3. the fault tests: saves refused by a read-only, full or size-limited folder,
@@ -15,15 +21,14 @@
 # Prints the totals of each, counts each of the five pieces as passed or failed,
 # and exits non-zero on any finding.
 #   scripts/robustness.sh [--record]     --record also writes the totals into BENCHMARKS.md
-# QP_FUZZ_SECONDS (default 15), QP_SOAK_FRAMES (default 20000), QP_KILLS
-# (default 25), QP_RACE_LINES (default 20000) and QP_SOUND_CHANGES (default 500) change the amounts; QP_SANITIZE_BUILD names the sanitize build
-# folder (default build/sanitize, the one the test command builds).
+# QP_SOAK_FRAMES (default 20000), QP_KILLS (default 25), QP_RACE_LINES (default 20000)
+# and QP_SOUND_CHANGES (default 500) change the amounts; QP_SANITIZE_BUILD names the
+# sanitize build folder (default build/sanitize, the one the test command builds).
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 record=0
 [ "${1:-}" = "--record" ] && record=1
-fuzz_seconds="${QP_FUZZ_SECONDS:-15}"
 soak_frames="${QP_SOAK_FRAMES:-20000}"
 kills="${QP_KILLS:-25}"
 race_lines="${QP_RACE_LINES:-20000}"
@@ -44,25 +49,56 @@ count() {
     fi
 }
 
-echo "== fuzzing (${fuzz_seconds} s per target)"
-bash scripts/fuzz.sh "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"
-count "${PIPESTATUS[0]}"
-
-# The soak and the fault tests are built with the sanitizers in the test
-# command's sanitize build (the build is shared, so this adds only three programs).
-echo "== building the soak and fault programs (sanitize build)"
+# The replays, the soak and the fault tests are built with the sanitizers in the test
+# command's sanitize build (scripts/build.sh sanitize has built them already).
+echo "== building the fuzz replays, the soak and the fault programs (sanitize build)"
 sanitize="$root/${QP_SANITIZE_BUILD:-build/sanitize}"
 cmake -S "$root" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_SANITIZE=ON >/dev/null || exit 1
-cmake --build "$sanitize" -j2 --target soak faults save_loop >"$logs/build.log" 2>&1 || {
+cmake --build "$sanitize" -j2 --target fuzz_replays soak faults save_loop >"$logs/build.log" 2>&1 || {
     tail -n 30 "$logs/build.log"
     exit 1
 }
 
 source "$root/scripts/virtual_display.sh"
 start_virtual_display || exit 1
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/fuzz/leaks.supp:print_suppressions=0"
+
+# Every target's inputs once, as scripts/fuzz.sh would start a campaign from them.
+echo "== fuzz targets replayed (seeds, bad variants, corpus)"
+inputs="$sanitize/fuzz-inputs"
+{
+    replay_status=0
+    python3 "$root/fuzz/make_seeds.py" "$root" "$inputs" >/dev/null || replay_status=1
+    replayed=0
+    targets=0
+    for source in "$root"/fuzz/*_fuzz.cpp; do
+        target="$(basename "$source" .cpp)"
+        targets=$((targets + 1))
+        folders=()
+        for folder in "$inputs/seeds/$target" "$inputs/bad/$target" "$root/fuzz/corpus/$target"; do
+            [ -d "$folder" ] && folders+=("$folder")
+        done
+        log="$logs/replay-$target.log"
+        ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:hard_rss_limit_mb=4096" \
+            "$sanitize/${target}_replay" -timeout=20 "${folders[@]}" >"$log" 2>&1
+        rc=$?
+        count_run=$(grep -oE '^replay: [0-9]+ inputs run' "$log" | grep -oE '[0-9]+' || echo 0)
+        replayed=$((replayed + count_run))
+        if [ $rc -ne 0 ]; then
+            replay_status=1
+            echo "fuzz replay: $target: FINDING (exit $rc, log: $log)"
+            grep -E 'ERROR: |runtime error|SUMMARY|^replay: ' "$log" | head -8
+        else
+            echo "fuzz replay: $target: $count_run inputs, no findings"
+        fi
+    done
+    echo "fuzz replay: $replayed inputs replayed in total ($targets targets)"
+    exit $replay_status
+} 2>&1 | tee "$logs/replay.log"
+count "${PIPESTATUS[0]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 
 echo "== soak ($soak_frames frames)"
 (cd "$sanitize/game" && ../soak --frames="$soak_frames" --seed=20240307) 2>&1 | tee "$logs/soak.log"
@@ -112,7 +148,7 @@ fi
 
 # The totals, one line each, and in BENCHMARKS.md on request.
 value() { grep -oE "$1" "$2" | tail -1 | grep -oE '[0-9]+' | head -1; }
-fuzz_inputs=$(value 'fuzz: [0-9]+ inputs tried in total' "$logs/fuzz.log")
+replay_inputs=$(value 'fuzz replay: [0-9]+ inputs replayed in total' "$logs/replay.log")
 frames=$(value 'soak: frames run [0-9]+' "$logs/soak.log")
 console=$(value 'console lines answered in order [0-9]+' "$logs/soak.log")
 soak_saves=$(value 'verified [0-9]+' "$logs/soak.log")
@@ -127,7 +163,7 @@ sound_growth=$(grep -oE 'resident memory: .*' "$logs/sound_memory.log" 2>/dev/nu
 seconds=$(( $(date +%s) - started ))
 totals="$logs/totals.tsv"
 {
-    printf 'fuzzing: inputs tried (%s targets, %s s each, bad variants included)\t%s\n' "$(value 'inputs tried in total \([0-9]+ targets' "$logs/fuzz.log")" "$fuzz_seconds" "${fuzz_inputs:-0}"
+    printf 'fuzz targets replayed: inputs (%s targets; seeds, bad variants and corpus, each once)\t%s\n' "$(value 'replayed in total \([0-9]+ targets' "$logs/replay.log")" "${replay_inputs:-0}"
     printf 'soak: frames run\t%s\n' "${frames:-0}"
     printf 'soak: frames by scene\t%s\n' "$(grep -oE 'soak: frames run [0-9]+ \(.*\)' "$logs/soak.log" | sed -E 's/.*\((.*)\)/\1/')"
     printf 'soak: saves\t%s\n' "$(grep -oE 'soak: saves created.*' "$logs/soak.log" | sed 's/soak: saves //')"

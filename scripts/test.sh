@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game twice (release, and with the
-# address and undefined-behaviour sanitizers) and runs every test: the unit
-# tests of both builds under a virtual display, then the end-to-end tests that
-# drive the real program with keys, the tests of the content tools, and last the
-# robustness run (scripts/robustness.sh: fuzzing, the soak, the fault tests,
-# the console under ThreadSanitizer and the sound memory). Exits non-zero on any failure.
+# Installs what is missing, builds the game twice, each build only what this command
+# runs in it (scripts/build.sh: release, the game with its tools and unit tests; sanitize,
+# with the address and undefined-behaviour sanitizers, the unit tests, the soak and fault
+# programs and the fuzz targets' replay programs), and runs every test: the unit tests of
+# both builds under a virtual display, then the end-to-end tests that drive the real
+# program with keys (in two shards at once, each test checked to leave no process behind),
+# the tests of the content tools, and last the robustness run (scripts/robustness.sh: the
+# fuzz targets replayed on their seeds and corpus, the soak, the fault tests, the console
+# under ThreadSanitizer and the sound memory). Fuzzing itself is scripts/fuzz.sh, not part
+# of this command. Prints the wall and CPU seconds of each stage ("time: ...") and exits
+# non-zero on any failure. QP_E2E_SHARDS (default 2) sets the number of end-to-end shards.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+
+# The wall and CPU seconds (user and system, of every program the stage ran) of each stage.
+stage_wall=$SECONDS
+stage_cpu=0
+mkdir -p "$root/build"
+stage_done() {  # stage_done <stage>
+    local cpu
+    # The user and system seconds of every finished child process so far, from this very
+    # shell (in a pipe or $(...), `times` would count the children of a subshell: none).
+    times >"$root/build/.test-times"
+    cpu=$(tail -n 1 "$root/build/.test-times" |
+        awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%.0f", s }')
+    echo "time: $1: $((SECONDS - stage_wall)) s wall, $((cpu - stage_cpu)) s CPU"
+    stage_wall=$SECONDS
+    stage_cpu=$cpu
+}
+
 bash scripts/setup.sh || exit 1
+stage_done "set-up"
 QP_WERROR=ON bash scripts/build.sh release || exit 1
+stage_done "release build"
 bash scripts/build.sh sanitize || exit 1
+stage_done "sanitize build"
 
 logs="$root/build/test-logs"
 mkdir -p "$logs"
@@ -43,11 +68,13 @@ run_unit() {  # run_unit <config>
 }
 
 run_unit release
+stage_done "unit tests (release)"
 run_unit sanitize
+stage_done "unit tests (sanitize)"
 
 echo "== end-to-end tests"
 e2e_log="$logs/e2e.log"
-python3 tests/e2e/run_e2e.py "$root/build/release/game" 2>&1 | tee "$e2e_log"
+python3 tests/e2e/run_e2e.py "$root/build/release/game" --shards "${QP_E2E_SHARDS:-2}" 2>&1 | tee "$e2e_log"
 rc=${PIPESTATUS[0]}
 p=$(sed -nE 's/^e2e: ([0-9]+) passed, [0-9]+ failed$/\1/p' "$e2e_log" | tail -n 1)
 f=$(sed -nE 's/^e2e: [0-9]+ passed, ([0-9]+) failed$/\1/p' "$e2e_log" | tail -n 1)
@@ -57,6 +84,8 @@ if [ "$rc" -ne 0 ]; then
     status=1
     [ "${f:-0}" -eq 0 ] && failed=$((failed + 1))
 fi
+
+stage_done "end-to-end tests"
 
 echo "== content checker on the shipped game"
 if ! build/release/content_checker build/release/game/Files; then
@@ -82,7 +111,9 @@ if [ $rc -ne 0 ]; then
     echo "tool tests FAILED, full log: $tools_log"
 fi
 
-echo "== robustness (fuzzing, soak, fault tests, console race, sound memory)"
+stage_done "content checker and tool tests"
+
+echo "== robustness (fuzz replay, soak, fault tests, console race, sound memory)"
 robustness_log="$logs/robustness.log"
 bash scripts/robustness.sh 2>&1 | tee "$robustness_log" | grep --line-buffered -E '^== '
 rc=${PIPESTATUS[0]}
@@ -97,6 +128,8 @@ if [ $rc -ne 0 ]; then
     grep -E 'FINDING|ERROR: |WARNING: ThreadSanitizer|runtime error|^sound_memory: ' "$robustness_log" | head -20
     echo "robustness FAILED (exit $rc), full log: $robustness_log"
 fi
+
+stage_done "robustness"
 
 echo "total: $passed passed, $failed failed"
 exit $status

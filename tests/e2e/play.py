@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from rig import GameFolder, GameSession, colour_distance, load_picture, wait_until
+from rig import GameFolder, GameSession, colour_distance, differing_rgb_pixels, load_picture, wait_until
 
 GAME = os.environ.get("QP_GAME_DIR", "")
 
@@ -80,12 +80,8 @@ def regions_alike(path, region_a, region_b):
     """Differing pixels between two equally sized rectangles of one picture (0: they look alike)."""
     picture = load_picture(path)
     (xa, ya, w, h), (xb, yb) = region_a[:4], region_b[:2]
-    count = 0
-    for row in range(h):
-        a, b = picture.span(ya + row, xa, w), picture.span(yb + row, xb, w)
-        if a != b:
-            count += sum(1 for i in range(0, 3 * w, 3) if a[i:i + 3] != b[i:i + 3])
-    return count
+    return differing_rgb_pixels(b"".join(picture.span(ya + row, xa, w) for row in range(h)),
+                                b"".join(picture.span(yb + row, xb, w) for row in range(h)))
 
 
 class PlayScenario(unittest.TestCase):

@@ -107,15 +107,35 @@ def load_picture(path):
     return picture
 
 
+_NONZERO = bytes([0]) + bytes([1]) * 255   # bytes.translate table: 0 stays 0, any other byte becomes 1
+
+
+def differing_rgb_pixels(a, b):
+    """Pixels (three bytes each) that differ at all between two RGB byte strings of one length.
+
+    Counted with whole-string operations, so no Python code runs per pixel: the XOR of the two
+    strings (as integers) is zero exactly where they agree; each byte then becomes 0 or 1, and a
+    pixel differs when any of its three bytes does (the OR of the three strided byte strings)."""
+    if a == b:
+        return 0
+    size = len(a)
+    flags = (int.from_bytes(a, "little") ^ int.from_bytes(b, "little")).to_bytes(size, "little").translate(_NONZERO)
+    pixels = (int.from_bytes(flags[0::3], "little") | int.from_bytes(flags[1::3], "little")
+              | int.from_bytes(flags[2::3], "little"))
+    return pixels.to_bytes(size // 3, "little").count(1)
+
+
+def rectangle_rgb(picture, x, y, w, h):
+    """The bytes of a rectangle that lies inside the picture, row after row."""
+    if x == 0 and w == picture.width:
+        return picture.rgb[y * w * 3:(y + h) * w * 3]
+    return b"".join(picture.span(row, x, w) for row in range(y, y + h))
+
+
 def count_differing_pixels(picture_a, picture_b, x, y, w, h):
     """Pixels of the rectangle whose colours differ at all between two pictures of one size."""
     x, y, w, h = picture_a.clip(x, y, w, h)
-    count = 0
-    for row in range(y, y + h):
-        a, b = picture_a.span(row, x, w), picture_b.span(row, x, w)
-        if a != b:
-            count += sum(1 for i in range(0, 3 * w, 3) if a[i:i + 3] != b[i:i + 3])
-    return count
+    return differing_rgb_pixels(rectangle_rgb(picture_a, x, y, w, h), rectangle_rgb(picture_b, x, y, w, h))
 
 
 class _XImage(ctypes.Structure):
@@ -443,8 +463,10 @@ class GameSession:
 
     def _find_window(self):
         if self.process.poll() is not None:
-            raise AssertionError("the game ended before its window appeared on %s:\n%s\nX server:\n%s" % (
-                self.display.name, self.stderr(), self.display.log_text()))
+            for pump in self._pumps:   # all it wrote, before it is told
+                pump.join(timeout=5)
+            raise AssertionError("the game ended (exit %s) before its window appeared on %s:\n%s\nX server:\n%s" % (
+                self.process.returncode, self.display.name, self.stderr(), self.display.log_text()))
         ids = self._xdotool("search", "--name", TITLE, check=False).split()
         for window in ids:
             if self._xdotool("getwindowname", window, check=False) == TITLE:
@@ -598,10 +620,15 @@ class GameSession:
         if self.process is None:
             return
         process = self.process
-        try:
-            os.killpg(process.pid, signal.SIGKILL)   # the group outlives its leader: kill it either way
-        except (ProcessLookupError, PermissionError):
-            pass
+        # The whole group, while its leader is not reaped: until then no other process can have
+        # its number. Once reaped (the test waited for the game to end), the number may already
+        # belong to a game another shard just started as leader of its own group; whatever the
+        # ended game left of its group is then found by the runner (run_e2e.py), by its tag.
+        if process.returncode is None:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
         try:
             process.wait(timeout=10)
         finally:
