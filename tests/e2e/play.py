@@ -72,6 +72,46 @@ def differing_apart_from(path_a, path_b, region, moving):
     return count
 
 
+# The dialogue's waiting hints (the page marker, the arrows beside fresh choices) bob by one dot,
+# two pixels in an 800 x 600 window, toward where they point and back.
+HINT_BOB = 2
+_BOB_SHIFTS = ((0, HINT_BOB), (0, -HINT_BOB), (HINT_BOB, 0), (-HINT_BOB, 0))
+
+
+def changed_beyond_hints(path_a, path_b, region=WHOLE, enough=1):
+    """Differing pixels of a region that the bob of a waiting hint does not explain, counted up to
+    `enough` (0: the two shots show the same, give or take where the hints stand in their bob).
+
+    A pixel is explained when picture b, moved by one bob in some direction, shows there what a
+    showed, and the other way round: a hint that moved. A letter typed, a blinking cursor or a new
+    page have pixels that no such move explains."""
+    a, b = load_picture(path_a), load_picture(path_b)
+    if (a.width, a.height) != (b.width, b.height):
+        raise AssertionError("pictures of different sizes: %s and %s" % (path_a, path_b))
+    x0, y0, w, h = a.clip(*region)
+
+    def pixel(picture, x, y):
+        if 0 <= x < picture.width and 0 <= y < picture.height:
+            return picture.span(y, x, 1)
+        return None
+
+    count = 0
+    for y in range(y0, y0 + h):
+        row_a, row_b = a.span(y, x0, w), b.span(y, x0, w)
+        if row_a == row_b:
+            continue
+        for i in range(0, 3 * w, 3):
+            pa, pb = row_a[i:i + 3], row_b[i:i + 3]
+            if pa == pb:
+                continue
+            x = x0 + i // 3
+            if not any(pixel(b, x + dx, y + dy) == pa and pixel(a, x - dx, y - dy) == pb for dx, dy in _BOB_SHIFTS):
+                count += 1
+                if count >= enough:
+                    return count
+    return count
+
+
 def region_pixels(region):
     return region[2] * region[3]
 
@@ -278,9 +318,10 @@ class PlayScenario(unittest.TestCase):
         except AssertionError:
             return False
 
-    def settled(self, current, label, window=0.4, longest=3.0):
+    def settled(self, current, label, region=WHOLE, window=0.4, longest=3.0):
         """The screen once the game has caught up with the keys just let go: shots `window` apart
-        until two agree, or `longest` has passed. On a busy machine a frame can come late: the Z
+        until two agree within the region (the waiting hints may bob), or `longest` has passed.
+        On a busy machine a frame can come late: the Z
         just let go may still close the dialogue after a screenshot showed its last page, and a Z
         pressed again then would be a new press in the room, which opens the dialogue once more.
         X stays held meanwhile for faster letters: one press, begun before any prompt could
@@ -291,7 +332,7 @@ class PlayScenario(unittest.TestCase):
             while time.monotonic() < deadline:
                 time.sleep(window)
                 later = self.shot(label + "-settled")
-                if differing(current, later) == 0:
+                if changed_beyond_hints(current, later, region) == 0:
                     return later
                 current = later
             return current
@@ -302,7 +343,7 @@ class PlayScenario(unittest.TestCase):
         """Plays a dialogue on until done(previous screenshot, current screenshot) is true.
 
         Holds X (faster letters) with Z (next text) in short bursts. A burst that changes
-        nothing on the screen means a choice is waiting: choose_key is held (D picks the
+        nothing on the screen but where the waiting hints stand in their bob means a choice is waiting: choose_key is held (D picks the
         last choice, A the first), then Z confirms it.
         """
         previous = self.shot(label)
@@ -314,7 +355,7 @@ class PlayScenario(unittest.TestCase):
             current = self.settled(self.shot(label), label)
             if done(previous, current):
                 return current
-            if differing(previous, current) == 0:
+            if changed_beyond_hints(previous, current) == 0:
                 self.game.hold(choose_key, 0.3)
                 self.game.hold("z", 0.2)
                 current = self.shot(label + "-chosen")

@@ -199,7 +199,8 @@ def print_durations(seconds, shard_of=None):
 
 
 def run_here(game, pattern, only=None, report=None):
-    """Runs the tests in this process; returns (tests passed, failed test ids, seconds per file)."""
+    """Runs the tests in this process; returns (tests passed, failed test ids, seconds per file,
+    tests skipped). A skipped test is not counted as passed."""
     suite = unittest.defaultTestLoader.discover(here, pattern=pattern)
     if only is not None:   # whole files, or single tests of a file dealt test by test
         suite = unittest.TestSuite(t for t in tests_of(suite) if test_file(t) in only or t.id() in only)
@@ -211,8 +212,9 @@ def run_here(game, pattern, only=None, report=None):
     failed = failed_tests(result)
     if report:
         with open(report, "w") as f:
-            json.dump({"run": result.testsRun, "failed": failed, "seconds": result.seconds}, f)
-    return result.testsRun - len(failed), failed, result.seconds
+            json.dump({"run": result.testsRun, "failed": failed, "skipped": len(result.skipped),
+                       "seconds": result.seconds}, f)
+    return result.testsRun - len(failed) - len(result.skipped), failed, result.seconds, len(result.skipped)
 
 
 def run_shards(game, pattern, shards):
@@ -240,7 +242,7 @@ def run_shards(game, pattern, shards):
             relay_thread = threading.Thread(target=relay, args=(process.stdout,), daemon=True)
             relay_thread.start()
             children.append((number, names, process, relay_thread, temporary, report))
-        passed, failed, seconds, shard_of, took = 0, [], {}, {}, []
+        passed, failed, seconds, shard_of, took, skipped = 0, [], {}, {}, [], 0
         for number, names, process, relay_thread, temporary, report in children:
             code = process.wait()
             relay_thread.join()
@@ -255,7 +257,8 @@ def run_shards(game, pattern, shards):
                     number, code, "; killed what it left: %s" % left if left else ""))
                 failed.append("shard %d" % number)
             else:
-                passed += done["run"] - len(done["failed"])
+                passed += done["run"] - len(done["failed"]) - done["skipped"]
+                skipped += done["skipped"]
                 failed += done["failed"]
                 for name, took_here in done["seconds"].items():   # a file dealt test by test ran in several
                     seconds[name] = seconds.get(name, 0.0) + took_here
@@ -271,7 +274,7 @@ def run_shards(game, pattern, shards):
                 process.kill()
     print_durations(seconds, shard_of)
     print("e2e: %s; %.0f s in all" % ("; ".join(took), time.monotonic() - started))
-    return passed, failed, seconds
+    return passed, failed, seconds, skipped
 
 
 def main():
@@ -289,18 +292,20 @@ def main():
     os.environ["QP_GAME_DIR"] = game
 
     if args.only is not None:   # one shard of a sharded run
-        passed, failed, _ = run_here(game, args.pattern, only=set(args.only.split(",")), report=args.report)
+        passed, failed, _, _ = run_here(game, args.pattern, only=set(args.only.split(",")), report=args.report)
         print("e2e shard: %d passed, %d failed" % (passed, len(failed)))
         return 0 if not failed else 1
     if args.shards > 1:
-        passed, failed, seconds = run_shards(game, args.pattern, args.shards)
+        passed, failed, seconds, skipped = run_shards(game, args.pattern, args.shards)
     else:
-        passed, failed, seconds = run_here(game, args.pattern)
+        passed, failed, seconds, skipped = run_here(game, args.pattern)
         print_durations(seconds)
     if args.record_durations:
         write_durations(seconds)
     if failed:
         print("e2e: failed: %s" % ", ".join(failed))
+    if skipped:
+        print("e2e: %d skipped" % skipped)
     print("e2e: %d passed, %d failed" % (passed, len(failed)))
     return 0 if not failed and passed > 0 else 1
 

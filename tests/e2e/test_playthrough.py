@@ -13,11 +13,10 @@ closing credits offer to continue after the end, and no item count is below zero
 What the player holds is asked with the inventory conditions ("inv has").
 """
 import hashlib
-import os
 import time
 import unittest
 
-from play import SPEECH_BOX, WHOLE, PlayScenario, differing, region_pixels, wait_until
+from play import MENU_PENDULUM, SPEECH_BOX, WHOLE, PlayScenario, changed_beyond_hints, differing, region_pixels, wait_until
 from rig import load_picture
 
 NAME = "Mara"
@@ -48,32 +47,72 @@ def same_question(path_a, path_b):
     (which one is lit may differ)."""
     answers_a, _, first_a = choice_row(path_a)
     answers_b, _, first_b = choice_row(path_b)
-    return answers_a == answers_b and first_a == first_b and differing(path_a, path_b, PROMPT_ROW) == 0
+    return answers_a == answers_b and first_a == first_b and changed_beyond_hints(path_a, path_b, PROMPT_ROW) == 0
 
 
 def choice_row(path):
     """(answers, lit, first) for the second row of the dialogue box: how many answers it shows, which one
     is lit (dark red), counted from the left, or None, and where the first one begins.
 
-    Answers are runs of letters on that row; a gap wider than a blank parts them."""
+    Answers are runs of letters on that row; a gap wider than a blank parts them. The arrows that
+    stand beside fresh choices until one is selected are not letters and are left out."""
     picture = load_picture(path)
     x0, y0, width, height = CHOICE_ROW
-    answers, start, gap, lit = [], None, 0, None
+    columns = []   # (ink rows, any red) of each column of the row
     for x in range(x0, x0 + width):
-        ink = red = False
+        inked, red = 0, False
         for y in range(y0, y0 + height):
             r, g, b = picture.span(y, x, 1)
-            ink = ink or (r <= 60 and g <= 60 and b <= 60)
-            red = red or (r >= 90 and g <= 50 and b <= 50)
-        if ink or red:
+            dark, reddish = (r <= 60 and g <= 60 and b <= 60), (r >= 90 and g <= 50 and b <= 50)
+            inked += dark or reddish
+            red = red or reddish
+        columns.append((inked, red))
+    for start, _ in arrows(columns):
+        for x in range(start, start + ARROW_WIDTH):
+            columns[x] = (0, False)
+    answers, start, gap, lit = [], None, 0, None
+    for i, (inked, red) in enumerate(columns):
+        if inked:
             if start is None or gap > 25:
-                answers.append(x)
-            start, gap = x, 0
+                answers.append(x0 + i)
+            start, gap = i, 0
             if red and lit is None:
                 lit = len(answers) - 1
         elif start is not None:
             gap += 1
     return len(answers), lit, answers[0] if answers else None
+
+
+# The arrows beside fresh choices: three dot-wide columns, 1, 3 and 5 dots high (2 pixels a dot),
+# pointing left; the one pointing right is the same the other way round, and each stands apart
+# from the answers by a gap.
+ARROW_WIDTH = 6
+LEFT_ARROW = (2, 2, 6, 6, 10, 10)
+RIGHT_ARROW = tuple(reversed(LEFT_ARROW))
+
+
+def arrows(columns):
+    """(first column, pointing) of each choice arrow found among (ink rows, red) columns."""
+    found = []
+    heights = [inked for inked, _ in columns]
+    for i in range(1, len(heights) - ARROW_WIDTH - 1):
+        shape = tuple(heights[i:i + ARROW_WIDTH])
+        if heights[i - 1] == 0 and heights[i + ARROW_WIDTH] == 0 and shape in (LEFT_ARROW, RIGHT_ARROW):
+            found.append((i, "left" if shape == LEFT_ARROW else "right"))
+    return found
+
+
+def without(picture, rectangles):
+    """The picture's pixels with the given rectangles blacked out."""
+    if not rectangles:
+        return picture.rgb
+    pixels = bytearray(picture.rgb)
+    for rectangle in rectangles:
+        x, y, w, h = picture.clip(*rectangle)
+        for row in range(y, y + h):
+            start = (row * picture.width + x) * 3
+            pixels[start:start + 3 * w] = bytes(3 * w)
+    return bytes(pixels)
 
 
 def rows_unlike_when_shifted(path_a, path_b, region, reach=2):
@@ -189,16 +228,18 @@ class PlayerMoves(PlayScenario):
 
     last_leg = None
 
-    def wait_steady(self, label, unlike=None, region=WHOLE, timeout=30):
+    def wait_steady(self, label, unlike=None, region=WHOLE, moving=(), timeout=30):
         """Screenshots until the screen shows again what it showed before (and unlike the reference, if
         given). In the world the fountain and the clocks move on their own, so two shots in a row may
         differ on a screen that is done changing; but their frames come round again, and a screen
-        still on its way (a room being entered, a text being revealed) never repeats itself."""
+        still on its way (a room being entered, a text being revealed) never repeats itself.
+        What moves without ever coming round exactly (the main menu's swinging pendulum) is left
+        out by the rectangles in `moving`."""
         seen = set()
 
         def steady():
             current = self.shot(label)
-            pixels = hashlib.sha1(load_picture(current).rgb).digest()
+            pixels = hashlib.sha1(without(load_picture(current), moving)).digest()
             repeated = pixels in seen
             seen.add(pixels)
             if not repeated:
@@ -267,18 +308,19 @@ class PlayerMoves(PlayScenario):
                 previous = self.shot(label + "-typed")
                 continue
             self.game.hold_keys(["x", "z"], 0.3)
-            current = self.settled(self.shot(label), label)
+            current = self.settled(self.shot(label), label, region=SPEECH_BOX)
             if closed(current):
                 time.sleep(0.3)
                 if closed(self.shot(label + "-closed")):
                     self.assertEqual(pending, [], "the dialogue %s ended before all answers were given" % label)
                     return facing, current
-            # A screen that stays still after a burst, and still a moment later with no key
+            # A box that stays still after a burst, and still a moment later with no key
             # held, waits for an answer: on a busy machine the game may skip frames in a burst.
-            if differing(previous, current) == 0:
+            # (The room above it moves on its own: people breathe and look round.)
+            if changed_beyond_hints(previous, current, SPEECH_BOX) == 0:
                 time.sleep(0.5)
                 later = self.shot(label + "-still")
-                if differing(current, later) != 0 or not asks_question(later):
+                if changed_beyond_hints(current, later, SPEECH_BOX) != 0 or not asks_question(later):
                     # Still changing, or a page whose Z was lost to a busy moment: press on.
                     previous = later
                     continue
@@ -313,7 +355,8 @@ class PlayerMoves(PlayScenario):
         raise AssertionError("answer %d could not be highlighted" % index)
 
     def blinking(self, label):
-        """True when, with no key held, the screen goes back to an earlier look: the text cursor blinks."""
+        """True when, with no key held, the box goes back to an earlier look: the text cursor blinks
+        (a waiting hint's bob is not a blink)."""
         shots = []
         for _ in range(14):
             shots.append(self.shot(label + "-cursor"))
@@ -321,7 +364,7 @@ class PlayerMoves(PlayScenario):
         for i, first in enumerate(shots):
             changed = False
             for later in shots[i + 1:]:
-                if differing(first, later) != 0:
+                if changed_beyond_hints(first, later, SPEECH_BOX) != 0:
                     changed = True
                 elif changed:
                     return True
@@ -341,11 +384,6 @@ class PlayerMoves(PlayScenario):
 
 
 
-# Both routes run on request (QP_E2E_PLAYTHROUGH=1) until their waits are mended: they tell a
-# finished screen by a whole screen that comes round again, which no longer happens at a fresh
-# choice now that the people breathe and blink and the choice arrows bob. Meanwhile the story's
-# branches are covered by the dialogue transcripts (tests/tools/transcripts), its end by test_ending.py.
-@unittest.skipUnless(os.environ.get("QP_E2E_PLAYTHROUGH") == "1", "the play-throughs run with QP_E2E_PLAYTHROUGH=1")
 class Playthrough(PlayerMoves):
     # --- the story ------------------------------------------------------------------
     def start_new_game(self):
@@ -495,7 +533,7 @@ class Playthrough(PlayerMoves):
         self.assertEqual(texts.get("jackdaw_name"), JACKDAW)
         self.assertEqual(numbers.get("cogs_given"), "1")
         self.game.tap("Down", "Return")  # "Main Menu": nothing is unsaved, so no question
-        menu = self.wait_steady("main-menu", unlike=paused)
+        menu = self.wait_steady("main-menu", unlike=paused, moving=[MENU_PENDULUM])
         self.assertGreater(differing(before_saving[0], menu), region_pixels(WHOLE) // 2)
         loaded = self.continue_to_play(0)
         # Positions are kept to a hundredth of a cell, so the view may sit a pixel off.

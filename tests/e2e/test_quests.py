@@ -8,8 +8,6 @@ the basket while Vasile still waits for one, and the cogs cannot be thrown
 away at all. Under the pear tree, the speech bubble
 of a player standing before the trunk shows: the crown no longer covers it.
 """
-import os
-import unittest
 
 from play import differing, region_pixels, start_numbers
 from test_inventory import ITEM_USE_BOX, use_option_count
@@ -19,9 +17,6 @@ COURTYARD = "quorvin_courtyard"
 CELL = 64  # design pixels along a cell; the window shows the design area 1:1
 
 
-# Run on request with the play-throughs (QP_E2E_PLAYTHROUGH=1): they share its dialogue waits, which
-# do not yet allow for the idle animations and the bobbing choice arrows at Vasile's questions.
-@unittest.skipUnless(os.environ.get("QP_E2E_PLAYTHROUGH") == "1", "runs with QP_E2E_PLAYTHROUGH=1")
 class Quests(PlayerMoves):
     def before_vasile(self, numbers, texts):
         self.add_save("Ana", room=COURTYARD, numbers=start_numbers(1350, 670, 1, talked_to_vasile=1, **numbers),

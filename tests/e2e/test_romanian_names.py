@@ -3,7 +3,7 @@ where plain letters would stand, kept as UTF-8 in the save, and a letter the fon
 lacks (ş, the s with a cedilla) refused with a hint."""
 import time
 
-from play import SPEECH_BOX, differing, start_numbers, wait_until
+from play import SPEECH_BOX, changed_beyond_hints, differing, start_numbers, wait_until
 from rig import load_picture
 from test_playthrough import PlayerMoves
 
@@ -30,7 +30,8 @@ def ink(path, region=ANSWER_ROW):
 
 class RomanianNames(PlayerMoves):
     def cursor_blinks(self, label):
-        """True when, with no key held, the box goes back to an earlier look: the answer's cursor blinks."""
+        """True when, with no key held, the box goes back to an earlier look: the answer's cursor blinks
+        (the page marker's bob is no blink)."""
         shots = []
         for _ in range(14):
             shots.append(self.shot(label + "-cursor"))
@@ -38,7 +39,7 @@ class RomanianNames(PlayerMoves):
         for i, first in enumerate(shots):
             changed = False
             for later in shots[i + 1:]:
-                if differing(first, later, SPEECH_BOX) != 0:
+                if changed_beyond_hints(first, later, SPEECH_BOX) != 0:
                     changed = True
                 elif changed:
                     return True
@@ -78,22 +79,25 @@ class RomanianNames(PlayerMoves):
             self.steady_letters("plain")), timeout=60, interval=0, what="the plain name")
         self.game.tap(*(["BackSpace"] * len(PLAIN)), pause=0.05)
         self.game.type_text(ROMANIAN)
-        # On a busy machine the game may still be taking the letters: wait for the marks.
-        romanian = wait_until(lambda: (lambda letters: letters if letters - plain else None)(
-            self.steady_letters("romanian")), timeout=60, interval=0, what="the name with its marks")
-
-        # The same letters stand where they stood (each keeps its advance), and the marks come on top.
-        self.assertTrue(plain, "the plain name is written")
-        self.assertEqual(plain - romanian, set(), "no pixel of the plain letters goes")
-        marks = romanian - plain
+        # On a busy machine the game may still be taking the letters, and a frame held for a while
+        # can keep the cursor in every shot: wait for the marks of all three letters.
         lowest = max(y for _, y in plain)
         highest = min(y for _, y in plain)
         left, right = min(x for x, _ in plain), max(x for x, _ in plain)
-        below = {(x, y) for x, y in marks if y > lowest}
-        inside = {(x, y) for x, y in marks if highest <= y <= lowest}
-        self.assertGreaterEqual(len({x for x, _ in below}), 2, "the commas below Ș and ț: %s" % sorted(marks))
-        self.assertTrue(inside, "the breve over the ă, within the line's height: %s" % sorted(marks))
-        self.assertTrue(all(left - 2 <= x <= right + 2 for x, _ in marks), "the marks stand over the name")
+
+        def marked():
+            letters = self.steady_letters("romanian")
+            marks = letters - plain
+            below = {x for x, y in marks if y > lowest}
+            inside = {(x, y) for x, y in marks if highest <= y <= lowest}
+            over_the_name = all(left - 2 <= x <= right + 2 for x, _ in marks)
+            return letters if len(below) >= 2 and inside and over_the_name else None
+        romanian = wait_until(marked, timeout=60, interval=0, what="the name with its marks")
+
+        # The same letters stand where they stood (each keeps its advance), and the marks come on top:
+        # the commas below S and t, the breve over the a within the line's height.
+        self.assertTrue(plain, "the plain name is written")
+        self.assertEqual(plain - romanian, set(), "no pixel of the plain letters goes")
 
         # A letter the font cannot draw is refused, and the hint says so below the answer.
         no_hint = self.steady_letters("no-hint", HINT_ROW)

@@ -76,7 +76,11 @@ class NoClipping(SoundScenario):
         self.continue_to_play()
         facing, moved = self.walk_until_blocked("Up", "up")
         self.assertTrue(moved)
+        # The tone's own peak: the median of the peaks of tenths of a second, so that a footstep of
+        # the walk that a slow mixer writes out late does not count as music.
         music = self.played(2.0)
+        tenth = self.recording.rate // 10
+        tone = statistics.median(peak(music[i:i + tenth]) for i in range(0, len(music) - tenth + 1, tenth))
         # Anna's many pages, each for a while as its words appear, then Z for the next.
         talk_start = self.recording.mark()
         self.game.tap("z")
@@ -86,11 +90,62 @@ class NoClipping(SoundScenario):
             self.game.tap("z")
         talk = self.recording.samples(talk_start, self.recording.mark())
         # Over the steady tone, the blips raise the loudest sample: they were played.
-        self.assertGreater(peak(talk), 1.15 * peak(music), "the blips are heard over the music")
+        self.assertGreater(peak(talk), 1.15 * tone, "the blips are heard over the music")
         played = self.recording.samples(start, self.recording.mark())
         loud = sum(1 for s in played if abs(s) >= 0.999)
         self.assertEqual(loud, 0, "samples at full scale (loudest %.3f)" % peak(played))
         self.assert_no_sound_errors()
+
+
+class Levels(SoundScenario):
+    """The balance a player hears, from the recording: the footsteps and the blips, each at the
+    loudness of its first moments, sit within 6 dB of the music's mean loudness."""
+    GOAL_DB = 6.0
+    BODY = 0.07   # seconds of a step or a blip measured from its onset: the body of the sound
+
+    def bodies(self, samples, times):
+        rate = self.recording.rate
+        return [rms_db(samples[int(t * rate):int((t + self.BODY) * rate)]) for t in times]
+
+    def test_steps_and_blips_sit_within_six_decibels_of_the_music(self):
+        # The classroom's own tune, a whole loop of it, while the player stands still.
+        self.add_save("Ana", numbers=start_numbers(500, 600))
+        with wave.open(self.folder.path("Files/music/school.wav")) as tune:
+            loop = tune.getnframes() / tune.getframerate()
+        self.launch_recorded()
+        self.continue_to_play()
+        self.played(2.0)   # the tune fades in as the room is entered
+        music = rms_db(self.played(loop))
+        # (One channel of the mix: a sound in the middle plays 3 dB under its level in each.)
+        self.assertGreater(music, -36, "the music is clearly heard")
+
+        # The same walk and talk with every track silent, so that only the effects are heard.
+        self.quiet_music()
+        self.recording = Recording(self.folder.path("played-effects.wav"))
+        self.launch_recorded()
+        self.continue_to_play()
+        self.played(0.5)
+        start = self.recording.mark()
+        facing, moved = self.walk_until_blocked("Up", "up")
+        self.assertTrue(moved)
+        walk = self.recording.samples(start, self.recording.mark())
+        steps = self.bodies(walk, onsets(walk))
+        self.played(0.5)
+        start = self.recording.mark()
+        self.game.tap("z")
+        self.wait_change(facing, "box", region=SPEECH_BOX, minimum=region_pixels(SPEECH_BOX) // 3)
+        self.recording.wait_seconds(2.0)
+        talk = self.recording.samples(start, self.recording.mark())
+        blips = self.bodies(talk, onsets(talk))
+
+        self.assertGreaterEqual(len(steps), 2, "footsteps on the way to Anna")
+        self.assertGreaterEqual(len(blips), 5, "blips as Anna's words appear")
+        table = "music %.1f dBFS; steps %s; blips %s (dB against the music)" % (
+            music, ["%.1f" % (level - music) for level in steps], ["%.1f" % (level - music) for level in blips])
+        for name, levels in (("steps", steps), ("blips", blips)):
+            typical = statistics.median(levels) - music
+            self.assertLessEqual(abs(typical), self.GOAL_DB, "%s: %s" % (name, table))
+        print("\n  " + table)
 
 
 class NoDevice(SoundScenario):
