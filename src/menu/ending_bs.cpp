@@ -1,8 +1,7 @@
 #include "menu/ending_bs.hpp"
 
 #include "menu/ending_scene.hpp"
-#include "menu/pause_menu_scene.hpp"
-#include "save/save_game.hpp"
+#include "menu/main_menu_exit.hpp"
 
 EndingBS::EndingBS(EndingScene* scene)
     : ButtonSet({"Yes, play on", "Main menu"}, 300.f, 452.f, 200.f, 100.f, 0.2f), owner(scene)
@@ -16,7 +15,7 @@ void EndingBS::onActivate(int index)
         owner->finished = true;
         break;
     case mainMenu:
-        if (currentSave && currentSave->unsavedChanges)
+        if (MainMenuExit::asksFirst())
             owner->confirming = true;
         else
             owner->leaveToMainMenu();
@@ -34,8 +33,7 @@ EndingConfirmationBS::EndingConfirmationBS(EndingScene* scene)
 void EndingConfirmationBS::onActivate(int index)
 {
     // A save that did not reach the disk keeps the player on the end screen,
-    // with the question still open: nothing is lost by leaving.
-    if (index == saveAndLeave && !PauseMenuScene::writeCurrentSave())
-        return;
-    owner->leaveToMainMenu();
+    // with the question still open.
+    if (MainMenuExit::saveIfAsked(index == saveAndLeave))
+        owner->leaveToMainMenu();
 }

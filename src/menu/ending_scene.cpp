@@ -2,12 +2,10 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
-#include "core/game.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
 #include "dialogue/speech_manager.hpp"
-#include "menu/menu_scene.hpp"
-#include "menu/pause_menu_scene.hpp"
+#include "menu/main_menu_exit.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -76,7 +74,7 @@ EndingScene::EndingScene() : openedAt(Keyboard::pressesSoFar()), answers(this), 
         board.setScale(800.f / static_cast<float>(size.x), 600.f / static_cast<float>(size.y));
     readCredits();
     question = centredText("Continue after the end?", questionSize, questionY, ink);
-    unsavedQuestion = centredText(oneLine(PauseMenuScene::unsavedWorkQuestion), questionSize, questionY, ink);
+    unsavedQuestion = centredText(oneLine(MainMenuExit::question), questionSize, questionY, ink);
 }
 
 void EndingScene::readCredits()
@@ -143,9 +141,5 @@ void EndingScene::onKeyPressed(sf::Keyboard::Key key)
 
 void EndingScene::leaveToMainMenu()
 {
-    if (nextScene)
-        return;
-    nextScene = new MenuScene;
-    if (theGame)
-        theGame->removeAll = true;
+    MainMenuExit::leave(*this);
 }

@@ -1,5 +1,6 @@
 #include "menu/pause_menu_bs.hpp"
 
+#include "menu/main_menu_exit.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "save/save_popup_scene.hpp"
@@ -20,11 +21,11 @@ void PauseMenuBS::onActivate(int index)
     case save:
         // Only a write that reached the disk is announced; a failed one was
         // reported on the error stream.
-        if (PauseMenuScene::writeCurrentSave())
+        if (MainMenuExit::writeCurrentSave())
             SavePopupScene::show(currentSave->saveName, SavePopupScene::saved);
         break;
     case mainMenu:
-        if (currentSave && currentSave->unsavedChanges)
+        if (MainMenuExit::asksFirst())
             owner->confirming = true;
         else
             owner->leaveToMainMenu();

@@ -1,5 +1,6 @@
 #include "menu/pause_menu_confirmation_bs.hpp"
 
+#include "menu/main_menu_exit.hpp"
 #include "menu/pause_menu_scene.hpp"
 
 PauseMenuConfirmationBS::PauseMenuConfirmationBS(PauseMenuScene* scene)
@@ -9,7 +10,7 @@ PauseMenuConfirmationBS::PauseMenuConfirmationBS(PauseMenuScene* scene)
 
 void PauseMenuConfirmationBS::onActivate(int index)
 {
-    if (index == saveAndLeave && !PauseMenuScene::writeCurrentSave())
-        return;
-    owner->leaveToMainMenu();
+    // A save that did not reach the disk keeps the question open.
+    if (MainMenuExit::saveIfAsked(index == saveAndLeave))
+        owner->leaveToMainMenu();
 }

@@ -2,25 +2,12 @@
 
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
-#include "core/game.hpp"
 #include "core/keyboard.hpp"
 #include "core/start_up.hpp"
-#include "menu/menu_scene.hpp"
-#include "save/save_game.hpp"
-#include "save/save_list.hpp"
+#include "menu/main_menu_exit.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
-
-namespace {
-// SaveGame::write refuses a save that is no longer listed (deleted, or a name
-// that never reached the disk); such a save is never reported as saved.
-bool isListed(const SaveGame& save)
-{
-    const std::size_t index = static_cast<std::size_t>(save.listIndex);
-    return save.listIndex >= 0 && index < saveNames.size() && saveNames[index] == save.saveName;
-}
-}
 
 PauseMenuScene::PauseMenuScene() : buttons(this), answers(this)
 {
@@ -34,7 +21,7 @@ PauseMenuScene::PauseMenuScene() : buttons(this), answers(this)
     question.setCharacterSize(20);
     question.setFillColor(sf::Color(255, 255, 255, 255));
     question.setPosition(290.f, 200.f);
-    question.setString(unsavedWorkQuestion);
+    question.setString(MainMenuExit::question);
     confirming = false;
 }
 
@@ -69,20 +56,7 @@ void PauseMenuScene::onKeyPressed(sf::Keyboard::Key key)
         buttons.onKeyPressed(key);
 }
 
-bool PauseMenuScene::writeCurrentSave()
-{
-    if (!currentSave)
-        return false;
-    currentSave->write();
-    return isListed(*currentSave) && !currentSave->unsavedChanges;
-}
-
 void PauseMenuScene::leaveToMainMenu()
 {
-    // Asked twice in one frame, the second request would replace, and so lose, the first.
-    if (nextScene)
-        return;
-    nextScene = new MenuScene;
-    if (theGame)
-        theGame->removeAll = true;
+    MainMenuExit::leave(*this);
 }

@@ -18,11 +18,6 @@ public:
     void update(float) override {}
     void onKeyPressed(sf::Keyboard::Key key) override;
 
-    // Asked before leaving for the main menu with unsaved changes.
-    static constexpr const char* unsavedWorkQuestion = "      Ai munca\n      nesalvata.\n Ce vrei sa faci?";
-
-    // Writes currentSave; true when the save is listed and everything reached the disk.
-    static bool writeCurrentSave();
     // Replaces every scene by a new main menu at the end of the frame.
     void leaveToMainMenu();
 

@@ -7,6 +7,7 @@ Screenshots go to $QP_E2E_SHOTS/<test id>/ when that variable is set (kept for
 looking at), else into the temporary game folder; a failed scenario's last ones are
 kept in e2e-failures/<test id>/ beside the game folder.
 """
+import collections
 import os
 import shutil
 import subprocess
@@ -73,8 +74,10 @@ def differing_apart_from(path_a, path_b, region, moving):
 
 
 # The dialogue's waiting hints (the page marker, the arrows beside fresh choices) bob by one dot,
-# two pixels in an 800 x 600 window, toward where they point and back.
+# two pixels in an 800 x 600 window, toward where they point and back. They are drawn in plain
+# squares of the text's colour: black in the speech box, light grey in a cut-scene.
 HINT_BOB = 2
+HINT_COLOURS = (bytes((0, 0, 0)), bytes((200, 200, 200)))
 _BOB_SHIFTS = ((0, HINT_BOB), (0, -HINT_BOB), (HINT_BOB, 0), (-HINT_BOB, 0))
 
 
@@ -82,18 +85,31 @@ def changed_beyond_hints(path_a, path_b, region=WHOLE, enough=1):
     """Differing pixels of a region that the bob of a waiting hint does not explain, counted up to
     `enough` (0: the two shots show the same, give or take where the hints stand in their bob).
 
-    A pixel is explained when picture b, moved by one bob in some direction, shows there what a
-    showed, and the other way round: a hint that moved. A letter typed, a blinking cursor or a new
-    page have pixels that no such move explains."""
+    A differing pixel is explained when it shows a hint's colour in one shot and the other shot
+    shows that colour one bob further on: a hint that moved, over whatever the box's parchment
+    shows behind it (a hint's colour that is the region's background explains nothing). A letter typed, a blinking cursor or a new page have pixels that no such
+    move explains."""
     a, b = load_picture(path_a), load_picture(path_b)
     if (a.width, a.height) != (b.width, b.height):
         raise AssertionError("pictures of different sizes: %s and %s" % (path_a, path_b))
     x0, y0, w, h = a.clip(*region)
+    # A colour that fills the region's background (a cut-scene's black) is no hint there.
+    sample = collections.Counter(a.span(y, x0 + i, 1) for y in range(y0, y0 + h, 5) for i in range(0, w, 5))
+    background = sample.most_common(1)[0][0] if sample else None
+    hints = [colour for colour in HINT_COLOURS if colour != background]
 
     def pixel(picture, x, y):
         if 0 <= x < picture.width and 0 <= y < picture.height:
             return picture.span(y, x, 1)
         return None
+
+    def moved(pa, pb, x, y):
+        for dx, dy in _BOB_SHIFTS:
+            if pa in hints and pixel(b, x + dx, y + dy) == pa:
+                return True
+            if pb in hints and pixel(a, x - dx, y - dy) == pb:
+                return True
+        return False
 
     count = 0
     for y in range(y0, y0 + h):
@@ -102,10 +118,7 @@ def changed_beyond_hints(path_a, path_b, region=WHOLE, enough=1):
             continue
         for i in range(0, 3 * w, 3):
             pa, pb = row_a[i:i + 3], row_b[i:i + 3]
-            if pa == pb:
-                continue
-            x = x0 + i // 3
-            if not any(pixel(b, x + dx, y + dy) == pa and pixel(a, x - dx, y - dy) == pb for dx, dy in _BOB_SHIFTS):
+            if pa != pb and not moved(pa, pb, x0 + i // 3, y):
                 count += 1
                 if count >= enough:
                     return count

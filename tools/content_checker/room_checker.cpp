@@ -1,6 +1,7 @@
 #include "room_checker.hpp"
 
 #include "core/asset_files.hpp"
+#include "script/teleport_action.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"
 
@@ -381,14 +382,16 @@ private:
             const std::size_t last = passageCells.back();
             const int column = static_cast<int>(last % static_cast<std::size_t>(width));
             const int row = static_cast<int>(last / static_cast<std::size_t>(width));
-            // The arrival point (the last cell + (0.5, 0.8)) lies inside that cell.
-            const float x = static_cast<float>(column) + 0.5f;
-            const float y = static_cast<float>(row) + 0.8f;
+            // The arrival point (the last cell + the game's arrival offset) lies inside that cell.
+            const sf::Vector2f offset = TeleportAction::spawnOffset;
+            const float x = static_cast<float>(column) + offset.x;
+            const float y = static_cast<float>(row) + offset.y;
             if (!grid().isWalkable(x, y)) {
-                std::ostringstream point;
+                std::ostringstream point, within;
                 point << '(' << x << ", " << y << ')';
-                report.warning(passage.where, "the arrival point " + point.str() + " of this passage (its last cell + "
-                                              "(0.5, 0.8)) is not walkable: shape " +
+                within << '(' << offset.x << ", " << offset.y << ')';
+                report.warning(passage.where, "the arrival point " + point.str() + " of this passage (its last cell + " +
+                                                  within.str() + ") is not walkable: shape " +
                                                   std::to_string(shapeOf(passage.code)) + " at cell (" +
                                                   std::to_string(column) + ", " + std::to_string(row) + ")");
             }

@@ -1,0 +1,47 @@
+#include "menu/main_menu_exit.hpp"
+
+#include "core/game.hpp"
+#include "menu/menu_scene.hpp"
+#include "save/save_game.hpp"
+#include "save/save_list.hpp"
+#include "scene/scene.hpp"
+
+#include <cstddef>
+
+namespace {
+// SaveGame::write refuses a save that is no longer listed (deleted, or a name
+// that never reached the disk); such a save is never reported as saved.
+bool isListed(const SaveGame& save)
+{
+    const std::size_t index = static_cast<std::size_t>(save.listIndex);
+    return save.listIndex >= 0 && index < saveNames.size() && saveNames[index] == save.saveName;
+}
+} // namespace
+
+bool MainMenuExit::asksFirst()
+{
+    return currentSave && currentSave->unsavedChanges;
+}
+
+bool MainMenuExit::saveIfAsked(bool saveFirst)
+{
+    return !saveFirst || writeCurrentSave();
+}
+
+void MainMenuExit::leave(Scene& from)
+{
+    // A second request in the same frame would replace, and so lose, the first.
+    if (from.nextScene)
+        return;
+    from.nextScene = new MenuScene;
+    if (theGame)
+        theGame->removeAll = true;
+}
+
+bool MainMenuExit::writeCurrentSave()
+{
+    if (!currentSave)
+        return false;
+    currentSave->write();
+    return isListed(*currentSave) && !currentSave->unsavedChanges;
+}
