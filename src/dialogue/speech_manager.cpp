@@ -2,6 +2,7 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
+#include "core/folder_names.hpp"
 #include "core/game.hpp"
 #include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
@@ -78,6 +79,9 @@ std::string refusalHint(const std::string& name)
     for (const std::string& listed : saveList())
         if (listed == name)
             return "(that name is taken)";
+    const std::string problem = FolderNames::portabilityProblem(name);
+    if (!problem.empty() && FolderNames::isPlainFolderName(name, maxSaveNameLength))
+        return "(" + problem + ")";
     return "(not a usable name)";
 }
 

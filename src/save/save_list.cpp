@@ -2,6 +2,7 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
+#include "core/folder_names.hpp"
 #include "core/local_date.hpp"
 #include "save/save_folder_writer.hpp"
 
@@ -322,7 +323,8 @@ bool writeSaveList()
 
 bool isAcceptableSaveName(const std::string& name)
 {
-    return SaveFolderWriter::isSaveFolderName(name) && !isListedInAnyCase(saveList(), name) &&
+    return SaveFolderWriter::isSaveFolderName(name) && FolderNames::isPortable(name) &&
+           !isListedInAnyCase(saveList(), name) &&
            listState != SaveListState::unreadable &&
            !SaveFolderWriter::isTakenByOther(name);
 }

@@ -49,7 +49,9 @@ bool deleteSave(const std::string& name);
 // on disk still holds the previous list, and always while it cannot be read.
 bool writeSaveList();
 // A name that may become a new save folder: SaveFolderWriter::isSaveFolderName
-// (one folder of its own, never the list file or a temporary, in any case), no
+// (one folder of its own, never the list file or a temporary, in any case), a
+// name every platform takes (FolderNames::isPortable; a save listed before
+// under another name still loads where it was made), no
 // listed name in any mix of upper and lower case (a file system that folds case
 // would give both one folder), and no file or symbolic link in its place; none
 // while the list cannot be read.

@@ -5,7 +5,9 @@ from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, PlayScenario, differing, regi
                   wait_until)
 from rig import GameSession
 
-REFUSED_NAME = "../up"   # starts with a dot and holds a slash: never a folder name
+# Never a folder name (a dot first, a slash), and a name Windows keeps for a device: refused everywhere,
+# so that a save made here also loads there.
+REFUSED_NAMES = ("../up", "con.txt")
 NAME = "Mara"
 
 
@@ -20,16 +22,17 @@ class NewGame(PlayScenario):
         self.launch()
         self.reach_name_entry()
 
-        self.game.type_text(REFUSED_NAME)
-        typed = self.shot("refused-typed")
-        self.game.tap("Return")
-        # A line of explanation joins the answer (more than the blinking cursor changes).
-        refused = self.wait_change(typed, "refused", region=CUT_SCENE_ENTRY, minimum=200)
-        self.assertEqual(differing(typed, refused, CUT_SCENE_TEXT), 0, "the prompt must stay on the screen")
-        self.assertEqual(self.saves_on_disk(), [], "a refused name must not reach the disk")
+        for refused_name in REFUSED_NAMES:
+            self.game.type_text(refused_name)
+            typed = self.shot("refused-typed")
+            self.game.tap("Return")
+            # A line of explanation joins the answer (more than the blinking cursor changes).
+            refused = self.wait_change(typed, "refused", region=CUT_SCENE_ENTRY, minimum=200)
+            self.assertEqual(differing(typed, refused, CUT_SCENE_TEXT), 0, "the prompt must stay on the screen")
+            self.assertEqual(self.saves_on_disk(), [], "a refused name must not reach the disk")
+            self.clear_answer(len(refused_name) + 2)
 
         # The answer is still asked for: a corrected name is taken.
-        self.clear_answer(len(REFUSED_NAME) + 2)
         self.game.type_text(NAME)
         self.assertEqual(self.saves_on_disk(), [])
         self.game.tap("Return")

@@ -381,6 +381,9 @@ TEST(SpeechManager, ARefusedSaveNameIsAskedAgainAndNeverReachesTheDisk)
         {"Taken", "(that name is taken)"},
         {"a/b", "(not a usable name)"},
         {"..", "(not a usable name)"},
+        {"con.txt", "(Windows keeps that name for itself)"},
+        {"a:b", "(no < > : \" | ? * in a name)"},
+        {"end.", "(a name cannot end in a dot)"},
     };
     for (const Case& c : cases) {
         SpeechManager manager(Lines{"? Name", "- save_name"});

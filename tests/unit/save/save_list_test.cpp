@@ -132,6 +132,19 @@ TEST_F(SaveListTest, NamesThatCannotBeSaveFoldersAreSkippedAndReported)
     EXPECT_EQ(errors.text().find("saves.txt:7:"), std::string::npos);
 }
 
+// A new save's name must suit every platform; a save listed before under a
+// name Windows refuses still loads where it was made: no progress is lost.
+TEST_F(SaveListTest, ASaveMadeBeforeUnderAWindowsDeviceNameStillLoads)
+{
+    dir.writeFile("Files/saves/saves.txt", "2\nCON\ntrailing.\n");
+    writeSave("CON", "7 3 2024\n0", "save_name=CON\n");
+    writeSave("trailing.", "7 3 2024\n0", "save_name=trailing.\n");
+    EXPECT_EQ(saveList(), (Names{"CON", "trailing."}));
+    EXPECT_EQ(SaveGame("CON", true).getText("save_name"), "CON");
+    EXPECT_EQ(SaveGame("trailing.", true).getText("save_name"), "trailing.");
+    EXPECT_EQ(errors.text(), "");
+}
+
 TEST_F(SaveListTest, BrokenMetaDataGivesZeros)
 {
     struct Case {
@@ -311,7 +324,7 @@ TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
         {"saves.txt", false},  // the list file itself
         {"SAVES.TXT", false},
         {"Saves.Txt", false},
-        {"saves.txt.", true},
+        {"saves.txt.", false},  // Windows drops a final dot: the list file again
         {"saves", true},
         {"blocker", false},  // a file of someone else's stands in its place
         {"linked", false},   // so does a symbolic link
@@ -319,7 +332,29 @@ TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
         {std::string(24, 'a'), true},
         {std::string(25, 'a'), false},
         {"Ana-Maria_2", true},
-        {"\xc8\x98tefan", true},  // 8-bit letters are kept as typed
+        {"\xc8\x98tefan", false},  // folded otherwise by other file systems
+        {"\xc5\xbf" "aves.txt", false},  // a long s, which NTFS folds to the list file's S
+        // Names Windows keeps for its devices, with or without an extension, in any case.
+        {"CON", false},
+        {"con", false},
+        {"Nul.save", false},
+        {"aux.txt.old", false},
+        {"PRN", false},
+        {"COM1", false},
+        {"com9", false},
+        {"LPT0", false},
+        {"Lpt7.x", false},
+        {"COM10", true},
+        {"CONSOLE", true},
+        {"LPT", true},
+        {"Icon", true},
+        {"a:b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a|b", false},
+        {"a?b", false},
+        {"a*b", false},
+        {"a\"b", false},
         {"", false},
         {"a b", false},
         {"a\tb", false},
@@ -334,7 +369,8 @@ TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
         {"..", false},
         {".hidden", false},
         {"../Bob", false},
-        {"trailing.", true},
+        {"trailing.", false},
+        {"mid.dot", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isAcceptableSaveName(c.name), c.accepted) << '"' << c.name << '"';
