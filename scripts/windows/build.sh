@@ -12,8 +12,10 @@ if [ ! -f "$ROOT/build/release/game/.assets-stamp" ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
   cmake --build build/release -j"${QP_JOBS:-2}" --target game_files
 fi
+# SFML's package looks for "openal32"; OpenAL Soft names its import library OpenAL32.
 cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows/mingw-w64.cmake" -DQP_WIN_PREFIX="$PREFIX" \
-  -DQP_LINUX_GAME_FILES="$LINUX_FILES" -DQP_TESTS=OFF
+  -DQP_LINUX_GAME_FILES="$LINUX_FILES" -DQP_TESTS=OFF \
+  -DOpenAL_LIB="$PREFIX/lib/libOpenAL32.dll.a"
 cmake --build build/windows -j"${QP_JOBS:-2}" --target quorvin-pendulator
 echo "The Windows game folder: $ROOT/build/windows/game"

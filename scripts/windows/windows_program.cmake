@@ -7,6 +7,16 @@ find_package(SFML 2.5 COMPONENTS main REQUIRED)
 get_filename_component(QP_OPENAL_INCLUDE_PARENT ${OPENAL_INCLUDE_DIR} DIRECTORY)
 target_include_directories(quorvin_game PUBLIC ${QP_OPENAL_INCLUDE_PARENT})
 set_target_properties(quorvin-pendulator PROPERTIES WIN32_EXECUTABLE TRUE)
+# SFML asks for "OpenGL32", as Windows spells it; MinGW-w64 names the import
+# library libopengl32.a, which a case-sensitive disk does not find under that name.
+find_library(QP_MINGW_OPENGL NAMES opengl32 REQUIRED)
+set(QP_LINK_NAMES ${CMAKE_BINARY_DIR}/link-names)
+file(MAKE_DIRECTORY ${QP_LINK_NAMES})
+file(CREATE_LINK ${QP_MINGW_OPENGL} ${QP_LINK_NAMES}/libOpenGL32.a SYMBOLIC)
+target_link_directories(quorvin-pendulator PRIVATE ${QP_LINK_NAMES})
+# Debian builds FLAC with the stack protector; its helpers come from libssp,
+# linked in statically (-static) at the end of the line, after FLAC.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lssp")
 target_link_libraries(quorvin-pendulator PRIVATE sfml-main)
 
 set(QP_GAME_DIR ${CMAKE_BINARY_DIR}/game)
