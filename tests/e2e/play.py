@@ -94,8 +94,7 @@ def changed_beyond_hints(path_a, path_b, region=WHOLE, enough=1):
         raise AssertionError("pictures of different sizes: %s and %s" % (path_a, path_b))
     x0, y0, w, h = a.clip(*region)
     # A colour that fills the region's background (a cut-scene's black) is no hint there.
-    sample = collections.Counter(a.span(y, x0 + i, 1) for y in range(y0, y0 + h, 5) for i in range(0, w, 5))
-    background = sample.most_common(1)[0][0] if sample else None
+    background = background_colour(a, region)
     hints = [colour for colour in HINT_COLOURS if colour != background]
 
     def pixel(picture, x, y):
@@ -123,6 +122,38 @@ def changed_beyond_hints(path_a, path_b, region=WHOLE, enough=1):
                 if count >= enough:
                     return count
     return count
+
+
+def background_colour(picture, region):
+    """The colour most of a region shows (sampled every fifth pixel each way)."""
+    x0, y0, w, h = picture.clip(*region)
+    sample = collections.Counter(picture.span(y, x0 + i, 1) for y in range(y0, y0 + h, 5) for i in range(0, w, 5))
+    return sample.most_common(1)[0][0] if sample else None
+
+
+def shows_page_marker(path, region=WHOLE):
+    """Whether the region shows the page marker, the small arrowhead pointing down that stands after a
+    complete text (Z goes on): rows of 5, 3 and 1 dots of a hint's colour, each dot two pixels."""
+    picture = load_picture(path)
+    x0, y0, w, h = picture.clip(*region)
+    background = background_colour(picture, region)
+    for colour in HINT_COLOURS:
+        if colour == background:
+            continue
+        needle = colour * 10
+        for y in range(y0, y0 + h - 5):
+            row = picture.span(y, x0, w)
+            at = row.find(needle)
+            while at >= 0:
+                if at % 3 == 0:
+                    x = x0 + at // 3
+                    shape = [(y + 1, x, 10), (y + 2, x + 2, 6), (y + 3, x + 2, 6), (y + 4, x + 4, 2), (y + 5, x + 4, 2)]
+                    alone = [(y, x - 1), (y, x + 10), (y + 2, x), (y + 2, x + 8), (y + 4, x + 2), (y + 6, x + 4)]
+                    if all(picture.span(r, c, n) == colour * n for r, c, n in shape) and \
+                            all(picture.span(r, c, 1) != colour for r, c in alone):
+                        return True
+                at = row.find(needle, at + 1)
+    return False
 
 
 def region_pixels(region):

@@ -9,7 +9,8 @@ and the tap that leaves the last page must type nothing into the name.
 import os
 import signal
 
-from play import CUT_SCENE_ENTRY, CUT_SCENE_TEXT, PlayScenario, changed_beyond_hints, differing, wait_until
+from play import (CUT_SCENE_ENTRY, CUT_SCENE_TEXT, PlayScenario, changed_beyond_hints, differing, shows_page_marker,
+                  wait_until)
 from rig import load_picture
 
 PAGES = 10
@@ -48,15 +49,16 @@ class QuickTaps(PlayScenario):
 
     def wait_complete(self, label, unlike):
         """Shots until two in a row alike (none caught while the game was drawing) show a page
-        other than `unlike` with all its letters. The page marker after a complete page bobs: a
-        page where only the marker moved is the same page."""
+        other than `unlike` with all its letters and the page marker: the game takes the page as
+        complete, so a Z now goes on. (A tap just taken may leave the old page on the screen for a
+        frame or two without its marker; the marker's bob leaves a page the same page.)"""
         shots = [self.shot(label)]
 
         def complete():
             shots.append(self.shot(label))
             previous, current = shots[-2:]
             return differing(previous, current) == 0 and changed_beyond_hints(unlike, current, CUT_SCENE_TEXT) != 0 and \
-                ends_with_full_stop(current) and current
+                ends_with_full_stop(current) and shows_page_marker(current, CUT_SCENE_TEXT) and current
         return wait_until(complete, timeout=60, interval=0.1, what="a complete page (%s)" % label)
 
     def test_each_quick_tap_of_z_shows_the_next_page_and_types_nothing_into_the_name(self):
