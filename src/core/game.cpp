@@ -1,6 +1,6 @@
 #include "core/game.hpp"
 
-#include "audio/mute_note_scene.hpp"
+#include "scene/mute_note_scene.hpp"
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/game_state_lock.hpp"

@@ -1,27 +1,10 @@
 #include "core/start_up.hpp"
 
-#include "core/asset_files.hpp"
 #include "core/console.hpp"
+#include "scene/shared_resources.hpp"
 #include "state/item_database.hpp"
 
-#include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <thread>
-
-sf::Font* gameFont = nullptr;
-sf::Texture* popupBoxTexture = nullptr;
-
-void loadSharedResources()
-{
-    if (!gameFont) {
-        gameFont = new sf::Font;
-        AssetFiles::loadFont(*gameFont, "Files/other/FFFForward.TTF");
-    }
-    if (!popupBoxTexture) {
-        popupBoxTexture = new sf::Texture;
-        AssetFiles::loadTexture(*popupBoxTexture, "Files/global/basic_popup_box.png");
-    }
-}
 
 void startUp()
 {

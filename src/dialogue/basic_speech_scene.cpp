@@ -2,7 +2,7 @@
 
 #include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "menu/ending_scene.hpp"
 #include "scene/sharp_text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "save/save_game.hpp"
 #include "scene/sharp_text.hpp"
 #include "state/inventory.hpp"

@@ -3,7 +3,7 @@
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
 #include "core/keyboard.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "menu/main_menu_exit.hpp"
 #include "scene/sharp_text.hpp"

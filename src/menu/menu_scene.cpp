@@ -3,7 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/picture_in_advance.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "save/save_list.hpp"
 #include "scene/sharp_text.hpp"
 

@@ -3,7 +3,7 @@
 #include "audio/sound_board.hpp"
 #include "core/asset_files.hpp"
 #include "core/keyboard.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "menu/main_menu_exit.hpp"
 #include "scene/sharp_text.hpp"
 

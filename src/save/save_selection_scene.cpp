@@ -2,7 +2,7 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_folder_writer.hpp"
 #include "save/save_list.hpp"

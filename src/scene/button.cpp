@@ -1,7 +1,7 @@
 #include "scene/button.hpp"
 
 #include "core/asset_files.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>

@@ -2,7 +2,7 @@
 
 #include "audio/sound_board.hpp"
 #include "core/keyboard.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>

@@ -10,8 +10,6 @@
 #include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
 
-const sf::Vector2f TeleportAction::spawnOffset(0.5f, 0.8f);
-
 TeleportAction::TeleportAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
 {
     if (!lines.empty())
@@ -40,8 +38,8 @@ void TeleportAction::afterCells()
     if (currentSave && currentSave->getNumber(GameVariables::coordsFromSave) != 0)
         return;
     const sf::Vector2i& arrival = actionCells.back();
-    player->x = static_cast<float>(arrival.x) + spawnOffset.x;
-    player->y = static_cast<float>(arrival.y) + spawnOffset.y;
+    player->x = static_cast<float>(arrival.x) + Player::arrivalX;
+    player->y = static_cast<float>(arrival.y) + Player::arrivalY;
 }
 
 bool TeleportAction::pushingOut(const sf::Vector2i& cell) const

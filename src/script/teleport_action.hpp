@@ -26,8 +26,6 @@ public:
     float standTime = 0.f;
 
     static constexpr float exitTime = 0.2f;
-    // Where on the arrival cell the player stands, in cells from its top-left corner.
-    static const sf::Vector2f spawnOffset;
 
 private:
     bool pushingOut(const sf::Vector2i& cell) const;

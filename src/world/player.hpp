@@ -38,6 +38,11 @@ public:
     const sf::Sprite& hintIcon() const { return hintSprite; }
     float walkTime() const { return walkClock; }
 
+    // Where on a cell the player stands on arriving there (a passage, a new game),
+    // in cells from its top-left corner: centred, with the feet near its bottom.
+    static constexpr float arrivalX = 0.5f;
+    static constexpr float arrivalY = 0.8f;
+
     int emote = 0;          // 1..4 above the head; 0 for none
     float x = 0.f;          // the feet, in room cells
     float y = 0.f;

@@ -7,7 +7,6 @@
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "script/action.hpp"
-#include "script/teleport_action.hpp"
 #include "state/game_variables.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
@@ -44,8 +43,8 @@ void keepPlayerInRoom(Player& player, const Room& room)
                            ") lies outside room " + room.id + " (" + std::to_string(room.width) + " x " +
                            std::to_string(room.height) + " cells); the player is placed on cell (" +
                            std::to_string(column) + ", " + std::to_string(row) + ")");
-    player.x = static_cast<float>(column) + TeleportAction::spawnOffset.x;
-    player.y = static_cast<float>(row) + TeleportAction::spawnOffset.y;
+    player.x = static_cast<float>(column) + Player::arrivalX;
+    player.y = static_cast<float>(row) + Player::arrivalY;
 }
 }
 

@@ -21,7 +21,7 @@
 #include "core/console.hpp"
 #include "core/game.hpp"
 #include "core/game_state_lock.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "save/save_game.hpp"
 #include "scene/scene.hpp"
 #include "state/inventory.hpp"

@@ -11,7 +11,7 @@
 #include "core/console.hpp"
 #include "core/game.hpp"
 #include "core/game_state_lock.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "dialogue/basic_speech_scene.hpp"
 #include "dialogue/sequence_node.hpp"
 #include "inventory/inventory_scene.hpp"

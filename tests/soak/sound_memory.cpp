@@ -7,7 +7,7 @@
 // Prints the figures; exits 1 when memory grew or no device could be opened.
 #include "audio/sound_board.hpp"
 #include "core/game.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "state/item_database.hpp"
 #include "support/program_options.hpp"
 #include "world/walking_scene.hpp"

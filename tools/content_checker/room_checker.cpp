@@ -1,7 +1,7 @@
 #include "room_checker.hpp"
 
 #include "core/asset_files.hpp"
-#include "script/teleport_action.hpp"
+#include "world/player.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"
 
@@ -383,13 +383,12 @@ private:
             const int column = static_cast<int>(last % static_cast<std::size_t>(width));
             const int row = static_cast<int>(last / static_cast<std::size_t>(width));
             // The arrival point (the last cell + the game's arrival offset) lies inside that cell.
-            const sf::Vector2f offset = TeleportAction::spawnOffset;
-            const float x = static_cast<float>(column) + offset.x;
-            const float y = static_cast<float>(row) + offset.y;
+            const float x = static_cast<float>(column) + Player::arrivalX;
+            const float y = static_cast<float>(row) + Player::arrivalY;
             if (!grid().isWalkable(x, y)) {
                 std::ostringstream point, within;
                 point << '(' << x << ", " << y << ')';
-                within << '(' << offset.x << ", " << offset.y << ')';
+                within << '(' << Player::arrivalX << ", " << Player::arrivalY << ')';
                 report.warning(passage.where, "the arrival point " + point.str() + " of this passage (its last cell + " +
                                                   within.str() + ") is not walkable: shape " +
                                                   std::to_string(shapeOf(passage.code)) + " at cell (" +

@@ -1,6 +1,6 @@
 #include "audio/sound_board.hpp"
 
-#include "audio/mute_note_scene.hpp"
+#include "scene/mute_note_scene.hpp"
 #include "core/game.hpp"
 #include "scene/video_like_scene.hpp"
 #include "support/test_environment.hpp"

@@ -2,7 +2,7 @@
 // Helpers for the dialogue tests: a readable picture of a parsed sequence, a
 // save to play with, a headless game, and the shared font.
 #include "core/game.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "dialogue/sequence_node.hpp"
 #include "save/save_game.hpp"
 #include "scene/scene.hpp"

@@ -3,7 +3,7 @@
 // inventory screens. While a ShippedItems lives, the global item tables hold
 // what "Files/items/" of the built game holds (pictures included), and
 // currentSave is an empty save that exists only in memory.
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "save/save_game.hpp"
 #include "state/item.hpp"
 #include "state/item_database.hpp"

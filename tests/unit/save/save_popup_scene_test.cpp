@@ -1,6 +1,6 @@
 #include "save/save_popup_scene.hpp"
 
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -2,7 +2,7 @@
 // Saves laid out on disk and a headless game driven key by key, for the tests
 // of the save screen and the pause menu.
 #include "core/game.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "save/save_game.hpp"
 #include "scene/scene.hpp"
 #include "support/test_environment.hpp"

@@ -1,7 +1,7 @@
 #include "scene/button_set.hpp"
 
 #include "core/keyboard.hpp"
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "support/test_environment.hpp"
 
 #include <SFML/Graphics/Font.hpp>

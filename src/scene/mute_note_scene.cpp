@@ -1,6 +1,6 @@
-#include "audio/mute_note_scene.hpp"
+#include "scene/mute_note_scene.hpp"
 
-#include "core/start_up.hpp"
+#include "scene/shared_resources.hpp"
 #include "scene/sharp_text.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
