@@ -17,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 // Everything that exists only with a device.
@@ -71,6 +72,16 @@ SoundEffect footsteps = SoundEffect::StepWood;
 DialogueVoice voice;
 sf::Clock speechClock;
 bool finaleStarted = false;
+SoundBoard::Listener listener;
+
+// Every effect goes out here: to whoever listens, and to the device if there is one.
+void emit(SoundEffect effect, float pitch)
+{
+    if (listener)
+        listener(effect);
+    if (output)
+        output->play(effect, pitch);
+}
 }
 
 void SoundBoard::start()
@@ -102,8 +113,7 @@ bool SoundBoard::active()
 
 void SoundBoard::play(SoundEffect effect)
 {
-    if (output)
-        output->play(effect, 1.f);
+    emit(effect, 1.f);
 }
 
 void SoundBoard::playMusic(const std::string& track)
@@ -125,8 +135,7 @@ void SoundBoard::enterRoom(const std::string& roomId)
 
 void SoundBoard::footstep()
 {
-    if (output)
-        output->play(footsteps, 1.f);
+    emit(footsteps, 1.f);
 }
 
 bool SoundBoard::footLands(float before, float after, float columnTime)
@@ -138,7 +147,7 @@ bool SoundBoard::footLands(float before, float after, float columnTime)
 
 void SoundBoard::walked(float before, float after, float columnTime)
 {
-    if (output && footLands(before, after, columnTime))
+    if ((output || listener) && footLands(before, after, columnTime))
         footstep();
 }
 
@@ -149,20 +158,21 @@ void SoundBoard::setSpeaker(const std::string& portrait)
 
 void SoundBoard::revealed(const std::string& shown, std::size_t from)
 {
-    if (!output)
+    if (!output && !listener)
         return;
     const float now = speechClock.getElapsedTime().asSeconds();
     bool blip = false;
     for (std::size_t i = from; i < shown.size(); ++i) {
         blip = voice.blipAt(shown[i], now) || blip;
         if (DialogueVoice::strikesBell(shown, i + 1)) {
-            output->play(SoundEffect::Bell, 1.f);
-            output->music.request("finale");
+            emit(SoundEffect::Bell, 1.f);
+            if (output)
+                output->music.request("finale");
             finaleStarted = true;
         }
     }
     if (blip)
-        output->play(SoundEffect::Blip, voice.pitch());
+        emit(SoundEffect::Blip, voice.pitch());
 }
 
 void SoundBoard::update()
@@ -184,6 +194,11 @@ void SoundBoard::toggleMute()
 bool SoundBoard::muted()
 {
     return silenced;
+}
+
+void SoundBoard::setListener(Listener newListener)
+{
+    listener = std::move(newListener);
 }
 
 void SoundBoard::stop()

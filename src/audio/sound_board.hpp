@@ -2,6 +2,7 @@
 #include "audio/sound_effect.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The game's one way to make a sound. Scenes call it with one line where
@@ -49,4 +50,9 @@ public:
 
     // Stops every sound and forgets the device (the end of the program).
     static void stop();
+
+    // Told of every effect the game asks for, device or not (the tests listen
+    // here to which sound an event makes); an empty function stops telling.
+    using Listener = std::function<void(SoundEffect)>;
+    static void setListener(Listener listener);
 };

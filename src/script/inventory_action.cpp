@@ -1,6 +1,8 @@
 #include "script/inventory_action.hpp"
 
+#include "audio/sound_board.hpp"
 #include "save/save_game.hpp"
+#include "script/inventory_condition_parser.hpp"
 #include "state/inventory.hpp"
 
 #include <algorithm>
@@ -25,5 +27,14 @@ void InventoryAction::trigger()
     std::int32_t count = 1;
     if (lines.size() == 2)
         count = countOf(lines[1]);
-    giveItem(lines[0], count);
+    give(lines[0], count);
+}
+
+bool InventoryAction::give(const std::string& id, std::int32_t count)
+{
+    const std::int64_t before = InventoryConditionParser::piecesHeld(id);
+    const bool given = giveItem(id, count);
+    if (InventoryConditionParser::piecesHeld(id) > before)
+        SoundBoard::play(SoundEffect::ItemReceived);
+    return given;
 }

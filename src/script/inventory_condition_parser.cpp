@@ -2,6 +2,7 @@
 
 #include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
+#include "script/inventory_action.hpp"
 #include "state/inventory.hpp"
 #include "state/item.hpp"
 #include "state/item_database.hpp"
@@ -88,7 +89,7 @@ int InventoryConditionParser::evaluate()
         return -1;
     done = true;
     if (operation == "give")
-        return giveItem(argument, count) ? 1 : 0;
+        return InventoryAction::give(argument, count) ? 1 : 0;
     if (operation == "remove") {
         const int slot = slotNumber(argument);
         if (slot < 0)

@@ -1,6 +1,5 @@
 #include "state/inventory.hpp"
 
-#include "audio/sound_board.hpp"
 #include "save/save_game.hpp"
 #include "state/item.hpp"
 #include "state/item_database.hpp"
@@ -75,14 +74,6 @@ std::string inventoryMetaKey(std::int32_t metaIndex, std::int32_t slot)
     return "inventory_meta_" + std::to_string(metaIndex) + "_" + std::to_string(slot);
 }
 
-// An item that reached the pocket sounds its jingle.
-bool received(bool given)
-{
-    if (given)
-        SoundBoard::play(SoundEffect::ItemReceived);
-    return given;
-}
-
 bool giveItem(const std::string& id, std::int32_t count)
 {
     Item* item = findItem(id);
@@ -91,14 +82,14 @@ bool giveItem(const std::string& id, std::int32_t count)
         return false;
     ItemType& type = *item->type;
     if (type.stackable || count == 1)
-        return received(giveOne(id, type, count));
+        return giveOne(id, type, count);
 
     if (count < 1)
         return true;
     for (std::int32_t piece = 0; piece < count; ++piece)
         if (!giveOne(id, type, 1))
             return false;
-    return received(true);
+    return true;
 }
 
 bool clearSlot(std::int32_t slot)

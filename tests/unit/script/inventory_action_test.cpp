@@ -1,9 +1,14 @@
 #include "script/inventory_action.hpp"
 
+#include "audio/sound_board.hpp"
 #include "script/action_reader.hpp"
+#include "script/inventory_condition_parser.hpp"
+#include "state/inventory.hpp"
 #include "unit/state/game_state_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -42,6 +47,35 @@ TEST(InventoryAction, AGiftTheInventoryRefusesIsIgnored)
     InventoryAction keys({"brass_key", "12"});
     keys.trigger();
     EXPECT_EQ(state.save->getText("inventory_slot_9"), "brass_key") << "the inventory fills up and the rest is dropped";
+}
+
+// Whoever gives an item plays the jingle of an item received, once per gift,
+// and only when something reached the pocket: the inventory itself is silent.
+TEST(InventoryAction, AGiftThatReachesThePocketIsHeardOnce)
+{
+    GameStateFixture state;
+    state.addStandardItems();
+    int jingles = 0;
+    SoundBoard::setListener([&jingles](SoundEffect effect) { jingles += effect == SoundEffect::ItemReceived; });
+    struct Step {
+        const char* what;
+        std::function<void()> give;
+        int heard;
+    };
+    const Step steps[] = {
+        {"a gift record", [] { InventoryAction({"apple", "3"}).trigger(); }, 1},
+        {"a gift of an unknown item", [] { InventoryAction({"unicorn"}).trigger(); }, 1},
+        {"a gift of nothing", [] { InventoryAction({"apple", "0"}).trigger(); }, 1},
+        {"a gift through a condition", [] { InventoryConditionParser("give apple 2").evaluate(); }, 2},
+        {"the inventory's own give", [] { giveItem("apple", 1); }, 2},
+        {"keys until the pocket is full", [] { InventoryAction({"brass_key", "12"}).trigger(); }, 3},
+        {"a gift into a full pocket", [] { InventoryAction({"brass_key"}).trigger(); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.give();
+        EXPECT_EQ(jingles, step.heard) << step.what;
+    }
+    SoundBoard::setListener({});
 }
 
 } // namespace
