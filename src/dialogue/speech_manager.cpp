@@ -2,7 +2,6 @@
 
 #include "core/asset_files.hpp"
 #include "core/data_errors.hpp"
-#include "core/folder_names.hpp"
 #include "core/game.hpp"
 #include "core/text_scanner.hpp"
 #include "save/save_game.hpp"
@@ -65,25 +64,6 @@ void appendUtf8(std::string& text, std::uint32_t code)
     }
 }
 
-
-std::string refusalHint(const std::string& name)
-{
-    if (saveListState() == SaveListState::unreadable)
-        return "(the save list cannot be read)";
-    if (saveList().size() >= saveSlotCount)
-        return "(no free save slot)";
-    if (name.empty())
-        return "(type a name)";
-    if (name.size() > maxSaveNameLength)
-        return atMostHint(maxSaveNameLength);
-    for (const std::string& listed : saveList())
-        if (listed == name)
-            return "(that name is taken)";
-    const std::string problem = FolderNames::portabilityProblem(name);
-    if (!problem.empty() && FolderNames::isPlainFolderName(name, maxSaveNameLength))
-        return "(" + problem + ")";
-    return "(not a usable name)";
-}
 
 } // namespace
 
@@ -348,8 +328,9 @@ void SpeechManager::finishInput()
 bool SpeechManager::createSave()
 {
     // A refused name never reaches the disk: the player is asked again.
-    if (saveList().size() >= saveSlotCount || !isAcceptableSaveName(input)) {
-        inputHint = refusalHint(input);
+    const std::string refused = whyNotANewSave(input);
+    if (!refused.empty()) {
+        inputHint = "(" + refused + ")";
         return false;
     }
     delete currentSave;

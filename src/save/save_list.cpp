@@ -329,6 +329,27 @@ bool isAcceptableSaveName(const std::string& name)
            !SaveFolderWriter::isTakenByOther(name);
 }
 
+std::string whyNotANewSave(const std::string& name)
+{
+    if (saveList().size() < saveSlotCount && isAcceptableSaveName(name))
+        return {};
+    if (saveListState() == SaveListState::unreadable)
+        return "the save list cannot be read";
+    if (saveList().size() >= saveSlotCount)
+        return "no free save slot";
+    if (name.empty())
+        return "type a name";
+    if (name.size() > maxSaveNameLength)
+        return "at most " + std::to_string(maxSaveNameLength) + " letters";
+    for (const std::string& listed : saveList())
+        if (listed == name)
+            return "that name is taken";
+    const std::string problem = FolderNames::portabilityProblem(name);
+    if (!problem.empty() && FolderNames::isPlainFolderName(name, maxSaveNameLength))
+        return problem;
+    return "not a usable name";
+}
+
 void resetSaveList()
 {
     saveNames.clear();

@@ -56,6 +56,10 @@ bool writeSaveList();
 // would give both one folder), and no file or symbolic link in its place; none
 // while the list cannot be read.
 bool isAcceptableSaveName(const std::string& name);
+// Why a new save of this name cannot be made now, in the player's words (no free
+// slot, the list unreadable, the name empty, too long, taken or unusable, and
+// why); empty when it can.
+std::string whyNotANewSave(const std::string& name);
 constexpr std::size_t maxSaveNameLength = 24;
 // The size of the thumbnail a write takes of the screen; the save screen shows no larger one.
 constexpr unsigned thumbnailWidth = 800;
