@@ -29,7 +29,7 @@
 
 #include "audio/sound_board.hpp"
 #include "core/game.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "core/start_up.hpp"
 #include "dialogue/speech_box_scene.hpp"
 #include "menu/menu_scene.hpp"

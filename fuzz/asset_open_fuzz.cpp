@@ -12,7 +12,7 @@
 // variables). A regular file of up to 64 KiB opens and reads back whole.
 #include "fuzz_support.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "save/save_list.hpp"
 #include "world/room.hpp"
 

@@ -2,7 +2,7 @@
 // with a player in it, and the grid asked the questions a walk asks.
 #include "fuzz_support.hpp"
 
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "script/action.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"

@@ -3,7 +3,7 @@
 // every text, picks choices and types answers from the input's own bytes.
 #include "fuzz_support.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "dialogue/sequence_parser.hpp"
 #include "dialogue/speech_manager.hpp"
 

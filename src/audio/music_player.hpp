@@ -1,5 +1,5 @@
 #pragma once
-#include "core/checked_file_stream.hpp"
+#include "base/checked_file_stream.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <memory>

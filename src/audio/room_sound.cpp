@@ -1,7 +1,7 @@
 #include "audio/room_sound.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 
 #include <fstream>
 

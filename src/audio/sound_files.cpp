@@ -1,9 +1,9 @@
 #include "audio/sound_files.hpp"
 
 #include "audio/wave_check.hpp"
-#include "core/asset_files.hpp"
-#include "core/checked_file_stream.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/checked_file_stream.hpp"
+#include "base/data_errors.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <SFML/System/MemoryInputStream.hpp>

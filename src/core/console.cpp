@@ -1,6 +1,6 @@
 #include "core/console.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "core/game_state_lock.hpp"
 #include "save/save_game.hpp"
 #include "script/boolean_condition_parser.hpp"

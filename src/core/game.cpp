@@ -2,9 +2,9 @@
 
 #include "scene/mute_note_scene.hpp"
 #include "audio/sound_board.hpp"
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "core/game_state_lock.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "scene/scene.hpp"
 
 #include <SFML/Graphics/Image.hpp>

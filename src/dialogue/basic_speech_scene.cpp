@@ -1,7 +1,7 @@
 #include "dialogue/basic_speech_scene.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "scene/shared_resources.hpp"
 #include "menu/ending_scene.hpp"
 #include "scene/sharp_text.hpp"

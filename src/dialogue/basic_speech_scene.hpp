@@ -1,5 +1,5 @@
 #pragma once
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "dialogue/control_hint.hpp"
 #include "dialogue/face.hpp"
 #include "dialogue/speech_manager.hpp"

@@ -1,7 +1,7 @@
 #include "dialogue/sequence_parser.hpp"
 
-#include "core/data_errors.hpp"
-#include "core/text_scanner.hpp"
+#include "base/data_errors.hpp"
+#include "base/text_scanner.hpp"
 #include "script/action_reader.hpp"
 
 #include <algorithm>

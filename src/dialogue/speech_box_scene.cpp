@@ -1,6 +1,6 @@
 #include "dialogue/speech_box_scene.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 

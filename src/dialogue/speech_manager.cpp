@@ -1,9 +1,9 @@
 #include "dialogue/speech_manager.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "core/game.hpp"
-#include "core/text_scanner.hpp"
+#include "base/text_scanner.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 #include "state/game_variables.hpp"

@@ -1,6 +1,6 @@
 #include "dialogue/welcome_scs.hpp"
 
-#include "core/data_errors.hpp"
+#include "base/data_errors.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "state/game_variables.hpp"

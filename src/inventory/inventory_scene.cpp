@@ -1,7 +1,7 @@
 #include "inventory/inventory_scene.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "scene/shared_resources.hpp"
 #include "save/save_game.hpp"
 #include "scene/sharp_text.hpp"

@@ -1,8 +1,8 @@
 #include "menu/ending_scene.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
-#include "core/keyboard.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
+#include "base/keyboard.hpp"
 #include "scene/shared_resources.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "menu/main_menu_exit.hpp"

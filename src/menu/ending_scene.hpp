@@ -1,5 +1,5 @@
 #pragma once
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "menu/ending_bs.hpp"
 #include "scene/video_like_scene.hpp"
 

@@ -1,8 +1,8 @@
 #include "menu/menu_scene.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/asset_files.hpp"
-#include "core/picture_in_advance.hpp"
+#include "base/asset_files.hpp"
+#include "base/picture_in_advance.hpp"
 #include "scene/shared_resources.hpp"
 #include "save/save_list.hpp"
 #include "scene/sharp_text.hpp"

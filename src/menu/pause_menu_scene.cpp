@@ -1,8 +1,8 @@
 #include "menu/pause_menu_scene.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/asset_files.hpp"
-#include "core/keyboard.hpp"
+#include "base/asset_files.hpp"
+#include "base/keyboard.hpp"
 #include "scene/shared_resources.hpp"
 #include "menu/main_menu_exit.hpp"
 #include "scene/sharp_text.hpp"

@@ -12,7 +12,7 @@
 // cut is the one that can be lost, as on Linux.
 #include "save/save_disk_platform.hpp"
 
-#include "core/file_platform.hpp"
+#include "base/file_platform.hpp"
 
 #include <windows.h>
 

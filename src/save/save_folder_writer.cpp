@@ -1,9 +1,9 @@
 #include "save/save_folder_writer.hpp"
 
-#include "core/data_errors.hpp"
-#include "core/folder_names.hpp"
+#include "base/data_errors.hpp"
+#include "base/folder_names.hpp"
 #include "save/save_disk.hpp"
-#include "save/png_writer.hpp"
+#include "base/png_writer.hpp"
 #include "save/save_list.hpp"
 
 #include <SFML/Graphics/Image.hpp>

@@ -1,7 +1,7 @@
 #include "save/save_game.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "core/game.hpp"
 #include "save/save_folder_writer.hpp"
 #include "save/save_list.hpp"

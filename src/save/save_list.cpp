@@ -1,9 +1,9 @@
 #include "save/save_list.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
-#include "core/folder_names.hpp"
-#include "core/local_date.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
+#include "base/folder_names.hpp"
+#include "base/local_date.hpp"
 #include "save/save_folder_writer.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "save/save_opening.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "save/save_folder_writer.hpp"
 #include "save/save_game.hpp"
 #include "state/game_variables.hpp"

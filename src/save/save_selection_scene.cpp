@@ -1,7 +1,7 @@
 #include "save/save_selection_scene.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "scene/shared_resources.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_folder_writer.hpp"

@@ -1,6 +1,6 @@
 #include "scene/button.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "scene/shared_resources.hpp"
 #include "scene/sharp_text.hpp"
 

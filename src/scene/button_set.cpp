@@ -1,7 +1,7 @@
 #include "scene/button_set.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <locale>

@@ -1,6 +1,6 @@
 #include "scene/shared_resources.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -1,7 +1,7 @@
 #include "scene/text_selector.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "scene/shared_resources.hpp"
 #include "scene/sharp_text.hpp"
 

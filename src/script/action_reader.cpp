@@ -1,6 +1,6 @@
 #include "script/action_reader.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "script/condition_action.hpp"
 #include "script/interact_action.hpp"
 #include "script/inventory_action.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/data_errors.hpp"
+#include "base/data_errors.hpp"
 #include "script/action.hpp"
 #include "script/record_place.hpp"
 

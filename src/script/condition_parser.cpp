@@ -1,6 +1,6 @@
 #include "script/condition_parser.hpp"
 
-#include "core/text_scanner.hpp"
+#include "base/text_scanner.hpp"
 #include "script/inventory_condition_parser.hpp"
 #include "script/variable_condition_parser.hpp"
 

@@ -1,6 +1,6 @@
 #include "script/inventory_condition_parser.hpp"
 
-#include "core/text_scanner.hpp"
+#include "base/text_scanner.hpp"
 #include "save/save_game.hpp"
 #include "script/inventory_action.hpp"
 #include "state/inventory.hpp"

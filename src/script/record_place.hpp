@@ -1,5 +1,5 @@
 #pragma once
-#include "core/data_errors.hpp"
+#include "base/data_errors.hpp"
 
 #include <istream>
 #include <string>

@@ -1,7 +1,7 @@
 #include "script/render_action.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/Image.hpp>

@@ -1,6 +1,6 @@
 #include "script/variable_action.hpp"
 
-#include "core/text_scanner.hpp"
+#include "base/text_scanner.hpp"
 #include "save/save_game.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "state/item_database.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "state/item.hpp"
 #include "state/item_type.hpp"
 

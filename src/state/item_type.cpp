@@ -1,6 +1,6 @@
 #include "state/item_type.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
 ItemType::ItemType(const std::string& name, PictureLoading pictures) : typeName(name)
 {

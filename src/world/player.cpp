@@ -1,8 +1,8 @@
 #include "world/player.hpp"
 
 #include "audio/sound_board.hpp"
-#include "core/asset_files.hpp"
-#include "core/keyboard.hpp"
+#include "base/asset_files.hpp"
+#include "base/keyboard.hpp"
 #include "save/save_game.hpp"
 #include "script/action.hpp"
 #include "state/game_variables.hpp"

@@ -1,7 +1,7 @@
 #include "world/room.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/data_errors.hpp"
+#include "base/asset_files.hpp"
+#include "base/data_errors.hpp"
 #include "script/action.hpp"
 #include "script/action_reader.hpp"
 #include "world/room_ids.hpp"

@@ -1,6 +1,6 @@
 #include "world/room_ids.hpp"
 
-#include "core/folder_names.hpp"
+#include "base/folder_names.hpp"
 
 const char* const RoomIds::rule =
     "one folder name of at most 64 bytes: no blank, control character, \"/\" or \"\\\", not starting with \".\"";

@@ -1,8 +1,8 @@
 #include "world/walking_scene.hpp"
 
-#include "core/data_errors.hpp"
+#include "base/data_errors.hpp"
 #include "audio/sound_board.hpp"
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "inventory/inventory_scene.hpp"
 #include "menu/pause_menu_scene.hpp"
 #include "save/save_game.hpp"

@@ -19,7 +19,7 @@
 //    kills left behind, and each such state is also started with the save list
 //    failing to open and to read: that start must change nothing in Files/saves/.
 // Usage: faults [--kills=N] [--seed=S]. Prints its totals; exits 1 on any finding.
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "core/game.hpp"
 #include "faults/save_steps.hpp"
 #include "save/save_disk.hpp"

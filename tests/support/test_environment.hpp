@@ -1,8 +1,8 @@
 #pragma once
 // Seams the tests share: a throw-away game folder, a fake keyboard, a fixed
 // calendar date and captured output streams.
-#include "core/keyboard.hpp"
-#include "core/local_date.hpp"
+#include "base/keyboard.hpp"
+#include "base/local_date.hpp"
 
 #include <SFML/Window/Event.hpp>
 

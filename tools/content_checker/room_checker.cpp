@@ -1,6 +1,6 @@
 #include "room_checker.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "world/player.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"

@@ -1,6 +1,6 @@
 #include "source_text.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
 #include <iterator>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "room_picture.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "overlay_painter.hpp"
 #include "save/save_game.hpp"
 #include "script/condition_action.hpp"

@@ -1,7 +1,7 @@
 #include "audio/sound_files.hpp"
 
 #include "audio/wave_check.hpp"
-#include "core/checked_file_stream.hpp"
+#include "base/checked_file_stream.hpp"
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "save/save_disk.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"

@@ -1,6 +1,6 @@
 #include "scene/button_set.hpp"
 
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "scene/shared_resources.hpp"
 #include "support/test_environment.hpp"
 

@@ -1,6 +1,6 @@
 #include "scene/text_selector.hpp"
 
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>

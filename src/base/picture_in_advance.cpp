@@ -1,7 +1,7 @@
-#include "core/picture_in_advance.hpp"
+#include "base/picture_in_advance.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/png_reader.hpp"
+#include "base/asset_files.hpp"
+#include "base/png_reader.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 

@@ -1,7 +1,7 @@
-#include "core/checked_file_stream.hpp"
+#include "base/checked_file_stream.hpp"
 
-#include "core/asset_files.hpp"
-#include "core/file_platform.hpp"
+#include "base/asset_files.hpp"
+#include "base/file_platform.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>

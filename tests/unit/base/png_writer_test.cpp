@@ -1,4 +1,4 @@
-#include "save/png_writer.hpp"
+#include "base/png_writer.hpp"
 
 #include "support/test_environment.hpp"
 

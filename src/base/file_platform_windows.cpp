@@ -1,5 +1,5 @@
 #ifdef _WIN32
-#include "core/file_platform.hpp"
+#include "base/file_platform.hpp"
 
 #include <fcntl.h>
 #include <io.h>

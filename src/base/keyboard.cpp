@@ -1,4 +1,4 @@
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 
 #include <array>
 #include <bitset>

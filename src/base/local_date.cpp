@@ -1,4 +1,4 @@
-#include "core/local_date.hpp"
+#include "base/local_date.hpp"
 
 #include <ctime>
 

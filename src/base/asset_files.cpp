@@ -1,8 +1,8 @@
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
-#include "core/data_errors.hpp"
-#include "core/file_platform.hpp"
-#include "core/png_reader.hpp"
+#include "base/data_errors.hpp"
+#include "base/file_platform.hpp"
+#include "base/png_reader.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>

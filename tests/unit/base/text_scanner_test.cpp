@@ -1,4 +1,4 @@
-#include "core/text_scanner.hpp"
+#include "base/text_scanner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 
 #include "audio/sound_files.hpp"
-#include "core/checked_file_stream.hpp"
+#include "base/checked_file_stream.hpp"
 #include "dialogue/speech_manager.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"

@@ -1,4 +1,4 @@
-#include "core/png_reader.hpp"
+#include "base/png_reader.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>

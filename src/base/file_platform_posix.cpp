@@ -1,5 +1,5 @@
 #ifndef _WIN32
-#include "core/file_platform.hpp"
+#include "base/file_platform.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "core/png_reader.hpp"
+#include "base/png_reader.hpp"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "core/data_errors.hpp"
+#include "base/data_errors.hpp"
 
 #include <iostream>
 #include <mutex>

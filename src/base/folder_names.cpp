@@ -1,4 +1,4 @@
-#include "core/folder_names.hpp"
+#include "base/folder_names.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "core/keyboard.hpp"
+#include "base/keyboard.hpp"
 
 #include "support/test_environment.hpp"
 

@@ -1,6 +1,6 @@
-#include "core/picture_in_advance.hpp"
+#include "base/picture_in_advance.hpp"
 
-#include "core/asset_files.hpp"
+#include "base/asset_files.hpp"
 #include "support/test_environment.hpp"
 
 #include <SFML/Graphics/Image.hpp>
