@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang
   libclang-rt-dev   # clang's libFuzzer and sanitizer libraries: only recommended by clang
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
+  x11-xserver-utils   # xmodmap: the rig keeps the non-ASCII letters it types in the keymap
   desktop-file-utils   # the release test checks the desktop entry the launcher writes
   patchelf debootstrap   # the release bundles its libraries; its build root is Debian bullseye
   python3

@@ -15,10 +15,7 @@ void EndingBS::onActivate(int index)
         owner->finished = true;
         break;
     case mainMenu:
-        if (MainMenuExit::asksFirst())
-            owner->confirming = true;
-        else
-            owner->leaveToMainMenu();
+        owner->confirming = MainMenuExit::leaveOrAsk(*owner);
         break;
     default:
         break;

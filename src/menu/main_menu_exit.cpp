@@ -38,6 +38,14 @@ void MainMenuExit::leave(Scene& from)
         theGame->removeAll = true;
 }
 
+bool MainMenuExit::leaveOrAsk(Scene& from)
+{
+    if (asksFirst())
+        return true;
+    leave(from);
+    return false;
+}
+
 bool MainMenuExit::writeCurrentSave()
 {
     if (!currentSave)

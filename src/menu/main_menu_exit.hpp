@@ -20,6 +20,10 @@ public:
     // over by `from`. Asked twice in one frame, it leaves once.
     static void leave(Scene& from);
 
+    // The player chose the main menu: leaves at once when nothing would be lost,
+    // and otherwise returns true, for `from` to ask the question first.
+    static bool leaveOrAsk(Scene& from);
+
     // Writes the game in progress; true when the save is listed and everything
     // reached the disk.
     static bool writeCurrentSave();

@@ -25,10 +25,7 @@ void PauseMenuBS::onActivate(int index)
             SavePopupScene::show(currentSave->saveName, SavePopupScene::saved);
         break;
     case mainMenu:
-        if (MainMenuExit::asksFirst())
-            owner->confirming = true;
-        else
-            owner->leaveToMainMenu();
+        owner->confirming = MainMenuExit::leaveOrAsk(*owner);
         break;
     default:
         break;

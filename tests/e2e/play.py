@@ -351,6 +351,24 @@ class PlayScenario(unittest.TestCase):
         self.advance_dialogue_until(self.at_name_entry, label=label)
         self.game.tap(*(["BackSpace"] * 6), pause=0.05)
 
+    def new_game_saved(self, name, saves, timeout=30):
+        """From the main menu of a game without saves: a New Game named `name`, until its save is
+        listed in the folder `saves` (as this machine sees it) with the name in its texts."""
+        self.reach_name_entry()
+        self.game.type_text(name)
+        self.game.tap("Return")
+
+        def saved():
+            try:
+                with open(os.path.join(saves, "saves.txt")) as listing:
+                    listed = listing.read().split()
+            except FileNotFoundError:
+                return False
+            return name in listed and os.path.isfile(os.path.join(saves, name, "text.data"))
+        wait_until(saved, timeout=timeout, what="the save in " + saves)
+        with open(os.path.join(saves, name, "text.data")) as texts:
+            self.assertIn("save_name=" + name, texts.read())
+
     def at_name_entry(self, previous, current):
         """The prompt stands still while the answer line below it changes, even with no key held:
         the cursor blinks (choices being revealed change that line too, but not by themselves)."""

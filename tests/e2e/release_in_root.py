@@ -13,7 +13,7 @@ import shutil
 import tempfile
 
 from play import GAME, PlayScenario
-from rig import PROGRAM, wait_until
+from rig import PROGRAM
 
 NAME = "Ilse"
 RUNNER = os.environ.get("QP_RELEASE_RUNNER", "")
@@ -48,20 +48,7 @@ class ReleaseInBareRoot(PlayScenario):
         os.mkdir(saves)
 
         self.launch(environment=environment)     # the main menu is drawn
-        self.reach_name_entry()
-        self.game.type_text(NAME)
-        self.game.tap("Return")
-
-        def saved():
-            try:
-                with open(os.path.join(saves, "saves.txt")) as listing:
-                    listed = listing.read().split()
-            except FileNotFoundError:
-                return False
-            return NAME in listed and os.path.isfile(os.path.join(saves, NAME, "text.data"))
-        wait_until(saved, timeout=60, what="the save in the unpacked folder's Files/saves/")
-        with open(os.path.join(saves, NAME, "text.data")) as texts:
-            self.assertIn("save_name=" + NAME, texts.read())
+        self.new_game_saved(NAME, saves, timeout=60)
         self.assertTrue(self.game.running(), self.game.stderr())
         self.assertIn("No sound device could be opened: the game plays without sound.", self.game.stderr())
         with open("/proc/%d/maps" % self.game.process.pid) as maps:

@@ -527,8 +527,30 @@ class GameSession:
         self._xdotool("keyup", *keys)
 
     def type_text(self, text):
+        self._keep_in_keymap(text)
         self._xdotool("type", "--delay", 80, text)
         time.sleep(0.2)
+
+    def _keep_in_keymap(self, text):
+        """Gives every letter of `text` that the display's keymap lacks a key of its own, for the
+        whole session. Otherwise xdotool lends it a spare key for the moment of the press and takes
+        it back after its delay: a game that reads the press later, on a busy machine, finds the
+        key bound to nothing, and the letter is lost on the way, not by the game."""
+        mapped = getattr(self.display, "mapped_letters", set())
+        missing = sorted({c for c in text if ord(c) > 127} - mapped)
+        if not missing:
+            return
+        keymap = subprocess.run(["xmodmap", "-pke"], env=self.display.env(), check=True,
+                                stdout=subprocess.PIPE, text=True).stdout.splitlines()
+        free = [int(line.split()[1]) for line in keymap
+                if line.startswith("keycode") and line.split("=", 1)[1].strip() == ""]
+        if len(free) < len(missing):
+            raise RuntimeError("the display's keymap has no free key for %r" % "".join(missing))
+        expressions = []
+        for letter, keycode in zip(missing, free):
+            expressions += ["-e", "keycode %d = U%04X" % (keycode, ord(letter))]
+        subprocess.run(["xmodmap"] + expressions, env=self.display.env(), check=True)
+        self.display.mapped_letters = mapped | set(missing)
 
     def console(self, line):
         self.process.stdin.write((line + "\n").encode())

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 from play import GAME, PlayScenario
-from rig import PROGRAM, wait_until
+from rig import PROGRAM
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LIBRARIES = os.path.join(REPOSITORY, "scripts", "release_libraries.py")
@@ -204,22 +204,7 @@ class Release(PlayScenario):
             or self.folder.path("screenshots")
 
         self.launch()                     # the main menu is drawn
-        self.reach_name_entry()
-        self.game.type_text(NAME)
-        self.game.tap("Return")
-
-        saves = os.path.join(unpacked, "Files", "saves")
-
-        def saved():
-            try:
-                with open(os.path.join(saves, "saves.txt")) as listing:
-                    listed = listing.read().split()
-            except FileNotFoundError:
-                return False
-            return NAME in listed and os.path.isfile(os.path.join(saves, NAME, "text.data"))
-        wait_until(saved, timeout=30, what="the save in the unpacked folder's Files/saves/")
-        with open(os.path.join(saves, NAME, "text.data")) as texts:
-            self.assertIn("save_name=" + NAME, texts.read())
+        self.new_game_saved(NAME, os.path.join(unpacked, "Files", "saves"))
         # Nothing of the game landed in the folder it was started from.
         self.assertEqual(sorted(os.listdir(working)), ["screenshots"] if os.path.isdir(
             os.path.join(working, "screenshots")) else [])

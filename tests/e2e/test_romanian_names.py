@@ -3,7 +3,7 @@ where plain letters would stand, kept as UTF-8 in the save, and a letter the fon
 lacks (ş, the s with a cedilla) refused with a hint."""
 import time
 
-from play import SPEECH_BOX, changed_beyond_hints, differing, start_numbers, wait_until
+from play import SPEECH_BOX, differing, start_numbers, wait_until
 from rig import load_picture
 from test_playthrough import PlayerMoves
 
@@ -29,22 +29,6 @@ def ink(path, region=ANSWER_ROW):
 
 
 class RomanianNames(PlayerMoves):
-    def cursor_blinks(self, label):
-        """True when, with no key held, the box goes back to an earlier look: the answer's cursor blinks
-        (the page marker's bob is no blink)."""
-        shots = []
-        for _ in range(14):
-            shots.append(self.shot(label + "-cursor"))
-            time.sleep(0.1)
-        for i, first in enumerate(shots):
-            changed = False
-            for later in shots[i + 1:]:
-                if changed_beyond_hints(first, later, SPEECH_BOX) != 0:
-                    changed = True
-                elif changed:
-                    return True
-        return False
-
     def steady_letters(self, label, region=ANSWER_ROW):
         """The dark pixels of the region that stay through a whole blink of the cursor: the letters."""
         shots = []
@@ -66,7 +50,7 @@ class RomanianNames(PlayerMoves):
         self.game.tap("z")
         self.wait_change(facing, "box", region=SPEECH_BOX, minimum=1)
         deadline = time.monotonic() + 120
-        while not self.cursor_blinks("to-question"):
+        while not self.blinking("to-question"):
             self.assertLess(time.monotonic(), deadline, "Vasile never asked for the jackdaw's name")
             self.assertTrue(differing(facing, self.shot("open"), SPEECH_BOX), "the dialogue ended unasked")
             self.game.tap("a")   # the first answer, "Yes"
@@ -102,8 +86,9 @@ class RomanianNames(PlayerMoves):
         # A letter the font cannot draw is refused, and the hint says so below the answer.
         no_hint = self.steady_letters("no-hint", HINT_ROW)
         self.game.type_text("ş")
+        wait_until(lambda: len(self.steady_letters("hint", HINT_ROW) - no_hint) > 50, timeout=30, interval=0,
+                   what="a hint below the answer")
         self.assertEqual(self.steady_letters("refused"), romanian, "the ş is not written")
-        self.assertGreater(len(self.steady_letters("hint", HINT_ROW) - no_hint), 50, "a hint below the answer")
         self.game.tap("Return")
 
         # "Ștefănuț! Ha! It suits him.": the reply names the jackdaw as typed.

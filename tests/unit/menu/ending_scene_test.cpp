@@ -3,7 +3,7 @@
 #include "dialogue/speech_box_scene.hpp"
 #include "menu/menu_scene.hpp"
 #include "save/save_list.hpp"
-#include "unit/save/save_screen_test_support.hpp"
+#include "unit/menu/game_in_play_fixture.hpp"
 #include "world/walking_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -21,17 +21,13 @@ std::string shown(const sf::Text& text)
 // The finale as the tower plays it: a dialogue in a speech box over the walking
 // scene reaches "# END", and the end screen opens above it. The listed save
 // "hero" is currentSave, with its jackdaw named.
-class EndingSceneTest : public ::testing::Test {
+class EndingSceneTest : public GameInPlayTest {
 protected:
     EndingSceneTest()
     {
-        loadSharedResources();
-        theGame = nullptr;  // the new save's thumbnail needs no world
-        currentSave = new SaveGame("hero", false);
         currentSave->setText("jackdaw_name", "Pip");
         reachTheEnd();
     }
-    ~EndingSceneTest() override { run.reset(); }
 
     void reachTheEnd()
     {
@@ -46,13 +42,6 @@ protected:
             run->idle(0.06f);
     }
     std::string savedNumbers() const { return dir.readFile("Files/saves/hero/number.data"); }
-    std::size_t scenes() const { return run->game.stack().size(); }
-
-    TempGameDir dir;
-    CapturedStream quiet{std::cerr};  // the room "yard" is not on disk
-    FakeKeyboard keys;
-    CurrentSaveGuard saveGuard;
-    std::unique_ptr<RunningGame> run;
 };
 
 TEST_F(EndingSceneTest, TheEndCommandOpensTheCreditsOnTheirOwnBoardAboveTheDialogue)

@@ -3,7 +3,7 @@
 #include "menu/menu_scene.hpp"
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
-#include "unit/save/save_screen_test_support.hpp"
+#include "unit/menu/game_in_play_fixture.hpp"
 #include "world/walking_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -11,28 +11,13 @@
 namespace {
 using Key = sf::Keyboard::Key;
 
-// A game in play: the listed save "hero" is currentSave and a walking scene is
-// the only scene. Keys reach the game one frame each.
-class PauseMenuSceneTest : public ::testing::Test {
+// A game in play: a walking scene is the only scene.
+class PauseMenuSceneTest : public GameInPlayTest {
 protected:
-    PauseMenuSceneTest()
-    {
-        loadSharedResources();
-        theGame = nullptr;  // the new save's thumbnail needs no world
-        currentSave = new SaveGame("hero", false);
-        run = std::make_unique<RunningGame>(new WalkingScene("yard"));
-    }
-    ~PauseMenuSceneTest() override { run.reset(); }
+    PauseMenuSceneTest() { run = std::make_unique<RunningGame>(new WalkingScene("yard")); }
 
     std::string savedText() const { return dir.readFile("Files/saves/hero/text.data"); }
-    std::size_t scenes() const { return run->game.stack().size(); }
     std::size_t popups() const { return run->game.overlayList().size(); }
-
-    TempGameDir dir;
-    CapturedStream quiet{std::cerr};  // the room "yard" is not on disk
-    FakeKeyboard keys;
-    CurrentSaveGuard saveGuard;
-    std::unique_ptr<RunningGame> run;
 };
 
 TEST_F(PauseMenuSceneTest, EscapeInPlayOpensTheThreeButtonsOverTheWalkingScene)
