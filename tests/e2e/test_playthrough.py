@@ -331,6 +331,11 @@ class PlayerMoves(PlayScenario):
                     try:
                         previous = self.wait_change(later, label + "-after-answer", region=SPEECH_BOX, timeout=10)
                     except AssertionError:
+                        # Once in a play may be the rig's (a shot taken just before the frame that
+                        # took the answer). Twice is the game losing presses, which a player meets.
+                        self.answers_again = getattr(self, "answers_again", 0) + 1
+                        self.assertLessEqual(self.answers_again, 1,
+                                             "the dialogue %s lost an answer's Z a second time in this play" % label)
                         self.choose(answered[1])
                         previous = self.shot(label + "-chosen-again")
                     continue
