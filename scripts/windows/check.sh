@@ -7,7 +7,8 @@
 # (kill -9, then wineserver -k) again and again while it saves from the pause
 # menu, checking after each kill and each start that every listed save is whole,
 # and records the sound: the main menu's music is heard, and nothing once M has
-# turned it off. Builds the program first (scripts/windows/build.sh).
+# turned it off. The game played is the Windows release as a player unpacks it:
+# scripts/package.sh --only=windows builds the program and packs the zip first.
 # Screenshots and Wine's output stay in build/windows/check/. Exits non-zero on any failure.
 #   QP_WINE_PREFIX  the Wine prefix to use (default build/windows/check/prefix; a fresh
 #                   one takes Wine about 45 s to make)
@@ -19,13 +20,15 @@ command -v wine >/dev/null && command -v xdotool >/dev/null && command -v import
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q wine wine64 xdotool imagemagick xvfb
 }
-bash scripts/windows/build.sh
+release=$(bash scripts/package.sh --only=windows | tail -n1)
 
 CHECK="$ROOT/build/windows/check"
 GAME="$CHECK/Jocul lui Ștefan ă"
-rm -rf "$CHECK/game" "$GAME" "$CHECK"/*.png
+rm -rf "$CHECK/game" "$CHECK/unpacked" "$GAME" "$CHECK"/*.png
 mkdir -p "$CHECK"
-cp -r build/windows/game "$GAME"
+python3 -m zipfile -e "$release" "$CHECK/unpacked"
+mv "$CHECK/unpacked/$(basename "$release" .zip)" "$GAME"
+rmdir "$CHECK/unpacked"
 export WINEPREFIX="${QP_WINE_PREFIX:-$CHECK/prefix}" WINEDEBUG=-all
 display=:$((100 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 >"$CHECK/xvfb.log" 2>&1 &
@@ -39,6 +42,10 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "Windows check FAILED: $*" >&2; exit 1; }
+for f in quorvin-pendulator.exe OpenAL32.dll README.txt OpenAL32-LICENSE.txt; do
+  [ -s "$GAME/$f" ] || fail "the zip lacks $f"
+done
+[ -d "$GAME/Files/saves" ] && [ -z "$(ls -A "$GAME/Files/saves")" ] || fail "the zip's Files/saves/ is not an empty folder"
 
 # Waits up to $1 seconds for a condition given as the rest of the line.
 wait_for() {
@@ -124,4 +131,4 @@ game=""
 wait_for 30 bash -c '! xdotool search --name "Quorvin Pendulator" >/dev/null 2>&1' || fail "the game did not end"
 
 python3 scripts/windows/wine_play.py "$GAME" "$CHECK/play" || fail "killed while saving, or the sound (above)"
-echo "Windows check passed: from a folder named with ș and ă, menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart; every save whole after ${QP_WINE_KILLS:-12} kills while saving; menu music heard and silenced by M"
+echo "Windows check passed: the zip unpacked into a folder named with ș and ă, menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart; every save whole after ${QP_WINE_KILLS:-12} kills while saving; the sound as told above"

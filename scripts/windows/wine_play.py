@@ -50,8 +50,8 @@ def xdotool(*arguments, check=True):
                           stderr=subprocess.DEVNULL, text=True, check=check).stdout.strip()
 
 
-def game_windows():
-    return xdotool("search", "--name", TITLE, check=False).split()
+def game_windows(visible=False):
+    return xdotool("search", *(["--onlyvisible"] if visible else []), "--name", TITLE, check=False).split()
 
 
 class WineGame:
@@ -64,7 +64,7 @@ class WineGame:
         self.log = open(os.path.join(shots_dir, "wine.log"), "ab")
         self.process = subprocess.Popen(["wine", PROGRAM], cwd=folder, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
-        self.window = wait_until(lambda: (game_windows() or [None])[0], timeout=180, interval=0.2,
+        self.window = wait_until(lambda: (game_windows(visible=True) or [None])[0], timeout=180, interval=0.2,
                                  what="the game window")
         # Wine names the Unix process of the Windows program as the window's owner.
         self.pid = int(wait_until(lambda: xdotool("getwindowpid", self.window, check=False), timeout=30,
@@ -86,10 +86,17 @@ class WineGame:
         time.sleep(0.1)
 
     def screenshot(self, name):
+        """A shot of the window; while Wine is still mapping it (or mapped it anew) the shot is
+        taken again, of the visible window of that name."""
         path = os.path.join(self.shots_dir, name + ".png")
-        subprocess.run(["import", "-window", self.window, path], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return path
+
+        def taken():
+            if subprocess.run(["import", "-window", self.window, path], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return path
+            self.window = (game_windows(visible=True) or [self.window])[0]
+            return None
+        return wait_until(taken, timeout=30, interval=0.2, what="a shot of the game window")
 
     def kill_hard(self):
         """Ends the program as a crash or a power cut would: kill -9, then every process of the prefix."""
