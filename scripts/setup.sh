@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
   desktop-file-utils   # the release test checks the desktop entry the launcher writes
   patchelf debootstrap   # the release bundles its libraries; its build root is Debian bullseye
+  zip   # packs the Windows release (the MinGW-w64 cross-build installs its own tools)
   python3
 )
 missing=()
