@@ -78,6 +78,10 @@ check_windows_imports() {
 }
 
 windows_release() {
+    command -v zip >/dev/null || {
+        echo "package.sh: the Windows zip needs the program zip (scripts/setup.sh installs it)" >&2
+        exit 1
+    }
     bash "$root/scripts/windows/build.sh" >&2
     local game="$root/build/windows/game" name="quorvin-pendulator-$version-windows-x86_64"
     local folder="$stage/$name"
