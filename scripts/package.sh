@@ -11,7 +11,8 @@
 # scripts/release_build.sh builds it in a Debian bullseye root (glibc 2.31).
 #   quorvin-pendulator-<version>-windows-x86_64.zip
 # holding quorvin-pendulator.exe (with the game's icon), OpenAL32.dll, Files/
-# with an empty saves/, a README for Windows players and OpenAL Soft's licence,
+# with an empty saves/, a README for Windows players, OpenAL Soft's licence and
+# in Licences/ the notices of the libraries linked into the program,
 # cross-built by scripts/windows/build.sh (MinGW-w64; its libraries are built
 # once and cached). It is checked before it is packed: a program or DLL in it
 # that imports a DLL other than Windows' own and OpenAL32.dll stops the packing,
@@ -105,6 +106,19 @@ windows_release() {
         exit 1
     fi
     sed 's/$/\r/' "$licence" >"$folder/OpenAL32-LICENSE.txt"
+    # The libraries linked into the program ask for their notices to go with it:
+    # Debian's copyright file of each (of the same sources build_deps.sh builds).
+    mkdir -p "$folder/Licences"
+    local entry package
+    for entry in SFML:libsfml-graphics2.5 FreeType:libfreetype6 libogg:libogg0 libvorbis:libvorbis0a \
+        FLAC:libflac12 libpng:libpng16-16 zlib:libz-mingw-w64 MinGW-w64-runtime:mingw-w64-x86-64-dev; do
+        package=${entry#*:}
+        if [ ! -f "/usr/share/doc/$package/copyright" ]; then
+            echo "package.sh: /usr/share/doc/$package/copyright (${entry%%:*}'s notices) is missing; nothing packed" >&2
+            exit 1
+        fi
+        sed 's/$/\r/' "/usr/share/doc/$package/copyright" >"$folder/Licences/${entry%%:*}.txt"
+    done
 
     check_windows_imports "$folder" || {
         echo "package.sh: the Windows release imports DLLs it does not bring (above); nothing packed" >&2
