@@ -13,6 +13,7 @@
 #   QP_WINE_PREFIX  the Wine prefix to use (default build/windows/check/prefix; a fresh
 #                   one takes Wine about 45 s to make)
 #   QP_WINE_KILLS   how many times the program is killed while saving (default 12)
+#   QP_WINE_SEED    repeats the kill moments of a run (each run prints its own)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"

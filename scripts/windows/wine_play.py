@@ -279,7 +279,8 @@ class KilledWhileSaving(WineScenario):
             self.add_save(played, numbers=start_numbers(500, 600), thumbnail="#405060")
             self.folder.write("Files/saves/%s/complete.data" % played, "text.data number.data meta.data thumbnail.png\n")
         rounds = int(os.environ.get("QP_WINE_KILLS", "12"))
-        dice = random.Random(int(os.environ.get("QP_WINE_SEED", str(int(time.time())))))
+        seed = int(os.environ.get("QP_WINE_SEED", str(int(time.time()))))
+        dice = random.Random(seed)   # QP_WINE_SEED repeats a run's kill moments
         caught = {}
         listed_before = set()
         for k in range(1, rounds + 1):
@@ -287,19 +288,17 @@ class KilledWhileSaving(WineScenario):
             names = self.assert_listed_saves_whole("at the start after kill %d" % (k - 1), settled=True)
             self.assertTrue(listed_before <= set(names), "saves were lost: %s" % (listed_before - set(names)))
             listed_before |= set(names)
-            name = played
             self.continue_to_play(names.index(played))
             self.pause()
-            first = self.save_stamp(name)
+            first = self.save_stamp(played)
             self.game.tap("Down")   # Save, which stays selected: every Return saves again
             presses = subprocess.Popen(["xdotool", "key", "--repeat", "400", "--delay", "30", "Return"],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                self.wait_saved(name, first, timeout=60)
+                self.wait_saved(played, first, timeout=60)
                 # Early rounds are killed within the first saves, later ones anywhere in a longer run.
                 time.sleep(dice.uniform(0.0, 0.8 if k <= rounds // 3 else 3.0))
                 game, self.game = self.game, None
-                left = None
                 os.kill(game.pid, signal.SIGKILL)
                 left = self.saves.leftovers()
                 game.close()
@@ -308,13 +307,13 @@ class KilledWhileSaving(WineScenario):
                 presses.wait()
             state = ", ".join(left) if left else "nothing half-made"
             caught[state] = caught.get(state, 0) + 1
-            self.assert_listed_saves_whole("after kill %d" % k, settled=False)
+            self.assert_listed_saves_whole("after kill %d (QP_WINE_SEED=%d)" % (k, seed), settled=False)
         self.launch()
         names = self.assert_listed_saves_whole("at the start after the last kill", settled=True)
         self.assertTrue(listed_before <= set(names), "saves were lost: %s" % (listed_before - set(names)))
         self.continue_to_play(names.index(played))
-        print("\n%d kills while saving; what each left beside the saves: %s" % (
-            rounds, "; ".join("%s: %d" % item for item in sorted(caught.items()))), file=sys.stderr)
+        print("\n%d kills while saving (QP_WINE_SEED=%d); what each left beside the saves: %s" % (
+            rounds, seed, "; ".join("%s: %d" % item for item in sorted(caught.items()))), file=sys.stderr)
         midway = rounds - caught.get("nothing half-made", 0)
         self.assertGreater(midway, 0, "no kill landed in the middle of a save")
 
