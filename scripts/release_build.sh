@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Linux release players download, and prints the path of its tarball:
+# Builds the releases players download, and prints the paths of the Linux tarball
+# and the Windows zip:
 #   scripts/release_build.sh [output folder, default build/dist]
 # The program is built inside a Debian bullseye root (glibc 2.31, SFML 2.5.1), so
 # the release runs on any Linux with that C library or a newer one; there
@@ -8,6 +9,8 @@
 # packages; its build folder is build/bullseye/ and its compiler cache
 # /var/cache/quorvin-pendulator/ccache-bullseye, so a second run rebuilds only
 # what changed. Needs root (chroot and mounts in a mount namespace of its own).
+# The Windows zip is cross-built on this machine afterwards (package.sh --only=windows):
+# its C library is Windows' own, whatever the machine that builds it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/dist}")
@@ -42,6 +45,7 @@ unshare --mount --propagation private -- bash -euo pipefail -c '
             cd /src
             cmake -S . -B build/bullseye -DCMAKE_BUILD_TYPE=Release -DQP_TESTS=OFF \
                   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-            bash scripts/package.sh build/bullseye \"/src/\$1\"
+            bash scripts/package.sh --only=linux build/bullseye \"/src/\$1\"
         " sh "${out#"$root"/}"
 ' sh "$builder" "$root" "$cache" "$out" | sed "s|^/src/|$root/|"
+bash "$root/scripts/package.sh" --only=windows "$root/build/release" "$out"

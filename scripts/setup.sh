@@ -15,6 +15,7 @@ packages=(
   x11-xserver-utils   # xmodmap: the rig keeps the non-ASCII letters it types in the keymap
   desktop-file-utils   # the release test checks the desktop entry the launcher writes
   patchelf debootstrap   # the release bundles its libraries; its build root is Debian bullseye
+  zip   # packs the Windows release (the MinGW-w64 cross-build installs its own tools)
   python3
 )
 missing=()

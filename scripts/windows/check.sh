@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Plays the Windows build under Wine on a private Xvfb, as a player would:
-# the main menu is drawn, New Game with a typed name writes a whole save folder
-# and lists it, the opening goes on to its first question, and a restart
-# offers "Continue" with that save. Builds the program first (scripts/windows/build.sh).
+# Plays the Windows build under Wine on a private Xvfb, as a player would, from a
+# game folder whose path holds letters beyond ASCII ("Jocul lui Ștefan ă"): the
+# main menu is drawn, New Game with a typed name writes a whole save folder and
+# lists it, the opening goes on to its first question, and a restart offers
+# "Continue" with that save. Then scripts/windows/wine_play.py kills the program
+# (kill -9, then wineserver -k) again and again while it saves from the pause
+# menu, checking after each kill and each start that every listed save is whole,
+# and records the sound: the main menu's music is heard, and nothing once M has
+# turned it off. The game played is the Windows release as a player unpacks it:
+# scripts/package.sh --only=windows builds the program and packs the zip first.
 # Screenshots and Wine's output stay in build/windows/check/. Exits non-zero on any failure.
 #   QP_WINE_PREFIX  the Wine prefix to use (default build/windows/check/prefix; a fresh
 #                   one takes Wine about 45 s to make)
+#   QP_WINE_KILLS   how many times the program is killed while saving (default 12)
+#   QP_WINE_SEED    repeats the kill moments of a run (each run prints its own)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
@@ -13,12 +21,15 @@ command -v wine >/dev/null && command -v xdotool >/dev/null && command -v import
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q wine wine64 xdotool imagemagick xvfb
 }
-bash scripts/windows/build.sh
+release=$(bash scripts/package.sh --only=windows | tail -n1)
 
 CHECK="$ROOT/build/windows/check"
-rm -rf "$CHECK/game" "$CHECK"/*.png
+GAME="$CHECK/Jocul lui Ștefan ă"
+rm -rf "$CHECK/game" "$CHECK/unpacked" "$GAME" "$CHECK"/*.png
 mkdir -p "$CHECK"
-cp -r build/windows/game "$CHECK/game"
+python3 -m zipfile -e "$release" "$CHECK/unpacked"
+mv "$CHECK/unpacked/$(basename "$release" .zip)" "$GAME"
+rmdir "$CHECK/unpacked"
 export WINEPREFIX="${QP_WINE_PREFIX:-$CHECK/prefix}" WINEDEBUG=-all
 display=:$((100 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 >"$CHECK/xvfb.log" 2>&1 &
@@ -32,6 +43,10 @@ finish() {
 }
 trap finish EXIT
 fail() { echo "Windows check FAILED: $*" >&2; exit 1; }
+for f in quorvin-pendulator.exe OpenAL32.dll README.txt OpenAL32-LICENSE.txt; do
+  [ -s "$GAME/$f" ] || fail "the zip lacks $f"
+done
+[ -d "$GAME/Files/saves" ] && [ -z "$(ls -A "$GAME/Files/saves")" ] || fail "the zip's Files/saves/ is not an empty folder"
 
 # Waits up to $1 seconds for a condition given as the rest of the line.
 wait_for() {
@@ -48,7 +63,7 @@ shot() { import -window "$(window_id)" "$CHECK/$1.png"; }
 # How many colours a screenshot holds: the drawn menu has about eighty, a blank window one.
 colours() { convert "$CHECK/$1.png" -format %k info:; }
 start() {
-  (cd "$CHECK/game" && exec wine quorvin-pendulator.exe >>"$CHECK/wine.log" 2>&1) &
+  (cd "$GAME" && exec wine quorvin-pendulator.exe >>"$CHECK/wine.log" 2>&1) &
   game=$!
   wait_for 180 has_window || fail "no game window"
   xdotool windowfocus --sync "$(window_id)" || true
@@ -73,7 +88,7 @@ settled menu 560x300+240+170 || fail "the main menu never settled"
 
 # New Game (there is no save), then on through the opening to the name.
 xdotool key Return
-saves="$CHECK/game/Files/saves"
+saves="$GAME/Files/saves"
 # The answer line of the cut-scene (below its text) stays black until the name is asked.
 entry_shown() {
   shot entry
@@ -111,4 +126,10 @@ for name in menu menu-with-save; do
 done
 different=$(compare -metric AE "$CHECK/menu-buttons.png" "$CHECK/menu-with-save-buttons.png" null: 2>&1 || true)
 [ "${different%%.*}" -gt 1000 ] || fail "the menu looks the same with a save ($different pixels differ)"
-echo "Windows check passed: menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart"
+wineserver -k 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+game=""
+wait_for 30 bash -c '! xdotool search --name "Quorvin Pendulator" >/dev/null 2>&1' || fail "the game did not end"
+
+python3 scripts/windows/wine_play.py "$GAME" "$CHECK/play" || fail "killed while saving, or the sound (above)"
+echo "Windows check passed: the zip unpacked into a folder named with ș and ă, menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart; every save whole after ${QP_WINE_KILLS:-12} kills while saving; the sound as told above"

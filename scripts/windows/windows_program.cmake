@@ -32,3 +32,22 @@ add_custom_command(TARGET quorvin-pendulator POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QP_GAME_DIR}/Files/saves
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvin-pendulator> ${QP_OPENAL_DLL} ${QP_GAME_DIR}
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/windows/copy_game_files.sh ${QP_LINUX_GAME_FILES} ${QP_GAME_DIR}/Files)
+
+# The program's icon as its resource: the game's icon, made by the Linux build in
+# every size (Files/global/icon_<size>.png), packed into one .ico and compiled by
+# windres with the resource script.
+enable_language(RC)
+find_program(QP_PYTHON3 NAMES python3 REQUIRED)
+set(QP_ICON_PICTURES)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND QP_ICON_PICTURES ${QP_LINUX_GAME_FILES}/global/icon_${size}.png)
+endforeach()
+set(QP_WINDOWS_ICON ${CMAKE_BINARY_DIR}/quorvin-pendulator.ico)
+add_custom_command(OUTPUT ${QP_WINDOWS_ICON}
+  COMMAND ${QP_PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/windows/make_icon.py ${QP_WINDOWS_ICON} ${QP_ICON_PICTURES}
+  DEPENDS ${QP_ICON_PICTURES} ${CMAKE_SOURCE_DIR}/scripts/windows/make_icon.py
+  COMMENT "Packing the game's icon for Windows")
+configure_file(${CMAKE_SOURCE_DIR}/scripts/windows/quorvin-pendulator.rc.in
+               ${CMAKE_BINARY_DIR}/quorvin-pendulator.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/quorvin-pendulator.rc PROPERTIES OBJECT_DEPENDS ${QP_WINDOWS_ICON})
+target_sources(quorvin-pendulator PRIVATE ${CMAKE_BINARY_DIR}/quorvin-pendulator.rc)

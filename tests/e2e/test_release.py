@@ -81,7 +81,8 @@ class Release(PlayScenario):
     def setUp(self):
         super().setUp()
         self.places = tempfile.mkdtemp(prefix="qp release ")   # a blank in every path below it
-        built = subprocess.run(["bash", os.path.join(REPOSITORY, "scripts", "package.sh"), os.path.dirname(GAME),
+        built = subprocess.run(["bash", os.path.join(REPOSITORY, "scripts", "package.sh"), "--only=linux",
+                                os.path.dirname(GAME),
                                 os.path.join(self.places, "dist")], capture_output=True, text=True, timeout=900)
         self.assertEqual(built.returncode, 0, built.stderr)
         self.tarball = built.stdout.strip().split("\n")[-1]
