@@ -1,4 +1,5 @@
 #include "audio/sound_board.hpp"
+#include "base/file_platform.hpp"
 #include "core/console.hpp"
 #include "core/game.hpp"
 #include "core/start_up.hpp"
@@ -6,6 +7,7 @@
 
 int main(int, char**)
 {
+    FilePlatform::enterProgramFolder();
     // The menu's picture is decoded beside the sound device's probe, the fonts
     // and tables, and the opening of the window.
     MenuScene::prepareBackground();

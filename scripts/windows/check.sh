@@ -62,8 +62,8 @@ has_window() { [ -n "$(window_id)" ]; }
 shot() { import -window "$(window_id)" "$CHECK/$1.png"; }
 # How many colours a screenshot holds: the drawn menu has about eighty, a blank window one.
 colours() { convert "$CHECK/$1.png" -format %k info:; }
-start() {
-  (cd "$GAME" && exec wine quorvin-pendulator.exe >>"$CHECK/wine.log" 2>&1) &
+start() {  # start [the folder it is started from, default the game's own]
+  (cd "${1:-$GAME}" && exec wine "$GAME/quorvin-pendulator.exe" >>"$CHECK/wine.log" 2>&1) &
   game=$!
   wait_for 180 has_window || fail "no game window"
   xdotool windowfocus --sync "$(window_id)" || true
@@ -119,7 +119,7 @@ wineserver -k 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 game=""
 wait_for 30 bash -c '! xdotool search --name "Quorvin Pendulator" >/dev/null 2>&1' || fail "the game did not end"
-start
+start "$CHECK"   # from another folder, as a shortcut with its own "Start in" does: the game finds its files
 settled menu-with-save 560x300+240+170 || fail "the main menu never settled after the restart"
 for name in menu menu-with-save; do
   convert "$CHECK/$name.png" -crop 560x300+240+170 +repage "$CHECK/$name-buttons.png"
@@ -132,4 +132,4 @@ game=""
 wait_for 30 bash -c '! xdotool search --name "Quorvin Pendulator" >/dev/null 2>&1' || fail "the game did not end"
 
 python3 scripts/windows/wine_play.py "$GAME" "$CHECK/play" || fail "killed while saving, or the sound (above)"
-echo "Windows check passed: the zip unpacked into a folder named with ș and ă, menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart; every save whole after ${QP_WINE_KILLS:-12} kills while saving; the sound as told above"
+echo "Windows check passed: the zip unpacked into a folder named with ș and ă, menu drawn ($(colours menu) colours), New Game saved Ana whole, Continue offered after a restart from another folder; every save whole after ${QP_WINE_KILLS:-12} kills while saving; the sound as told above"

@@ -12,6 +12,11 @@ int openForReading(const std::string& path);
 bool isSymbolicLink(const std::string& path);
 // Reads up to size bytes at offset; the count read, 0 at the end, -1 with errno set.
 long long readAt(int fd, void* data, std::size_t size, long long offset);
+// Makes the program's own folder the working folder, where files/ lies. On
+// Windows the program does it itself, so a shortcut that starts it elsewhere
+// still finds the game; on Linux the release's launcher does it, and this
+// does nothing.
+void enterProgramFolder();
 #ifdef _WIN32
 // The UTF-16 form of a UTF-8 path, as Windows' wide calls take it.
 std::wstring widePath(const std::string& path);

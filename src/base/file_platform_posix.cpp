@@ -20,4 +20,8 @@ long long FilePlatform::readAt(int fd, void* data, std::size_t size, long long o
 {
     return ::pread(fd, data, size, static_cast<off_t>(offset));
 }
+
+void FilePlatform::enterProgramFolder()
+{
+}
 #endif

@@ -34,4 +34,19 @@ long long FilePlatform::readAt(int fd, void* data, std::size_t size, long long o
     const unsigned int part = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
     return ::_read(fd, data, part);
 }
+
+void FilePlatform::enterProgramFolder()
+{
+    // The longest path Windows names, in UTF-16 units.
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size())
+        return;  // the game then reads from wherever it was started, as before
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return;
+    path.resize(slash);
+    SetCurrentDirectoryW(path.c_str());
+}
 #endif
