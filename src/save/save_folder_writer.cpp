@@ -49,8 +49,8 @@ bool isComplete(const std::string& folder)
     return isRealFolder(folder) && isRealFile(folder + "/" + SaveFolderWriter::completeMarker);
 }
 
-// ".text.tmp.data" beside "text.data": the extension stays last, because the
-// graphics library picks the picture format from it.
+// ".text.tmp.data" beside "text.data": the extension stays last, so that a
+// temporary is still recognised by its kind.
 std::string temporaryPathFor(const std::string& path)
 {
     const fs::path target(path);
@@ -63,29 +63,17 @@ std::string parentOf(const std::string& path)
     return parent.empty() ? "." : parent;
 }
 
-bool syncFile(const std::string& path)
-{
-    std::string why;
-    return SaveDisk::flushFile(path, why);
-}
-
-// The graphics library reports a picture saved even when the disk took only part
-// of it (it does not check its writes). A PNG written whole ends with its IEND chunk.
-bool endsAsAPng(const std::string& path)
-{
-    static const unsigned char iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open() || in.tellg() < std::streamoff(sizeof iend))
-        return false;
-    in.seekg(-std::streamoff(sizeof iend), std::ios::end);
-    unsigned char last[sizeof iend] = {};
-    in.read(reinterpret_cast<char*>(last), sizeof last);
-    return in.gcount() == std::streamsize(sizeof last) && std::equal(std::begin(last), std::end(last), iend);
-}
-
 bool renameInto(const std::string& from, const std::string& to, std::string& why)
 {
     return SaveDisk::rename(from, to, why);
+}
+
+// A temporary file that did not become what it stood for: its removal is one
+// more step, and one that fails leaves it to the next start.
+void removeTemporary(const std::string& path)
+{
+    std::string ignored;
+    SaveDisk::removeTree(path, ignored);
 }
 
 bool removeTree(const std::string& path)
@@ -167,14 +155,17 @@ bool SaveFolderWriter::writePicture(const std::string& fileName, const sf::Image
     if (!good)
         return false;
     const std::string path = newFolder + "/" + fileName;
+    std::string bytes;
+    if (!PngWriter::encode(picture, bytes)) {
+        DataErrors::report(path, 0, "the picture could not be encoded");
+        return false;
+    }
     const std::string temporary = temporaryPathFor(path);
     std::string why;
-    if (PngWriter::write(picture, temporary) && endsAsAPng(temporary) && syncFile(temporary) &&
-        renameInto(temporary, path, why))
+    if (SaveDisk::writeFile(temporary, bytes, why) && renameInto(temporary, path, why))
         return true;
-    DataErrors::report(path, 0, "the picture could not be written whole");
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+    DataErrors::report(path, 0, "the picture could not be written whole (" + why + ")");
+    removeTemporary(temporary);
     return false;
 }
 
@@ -253,8 +244,7 @@ SaveFolderWriter::Written SaveFolderWriter::writeFileSafely(const std::string& p
     const std::string temporary = temporaryPathFor(path);
     std::string why;
     if (!SaveDisk::writeFile(temporary, content, why) || !renameInto(temporary, path, why)) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+        removeTemporary(temporary);
         DataErrors::report(path, 0, "cannot be written: " + why);
         return Written::refused;
     }
@@ -428,15 +418,11 @@ bool SaveFolderWriter::isTakenByOther(const std::string& saveName)
 
 bool SaveFolderWriter::ensureSavesFolder()
 {
-    std::error_code error;
-    if (fs::is_directory(savesFolder, error))
+    std::string why;
+    if (SaveDisk::createFolders(savesFolder, why))
         return true;
-    fs::create_directories(savesFolder, error);
-    if (error) {
-        DataErrors::report(savesFolder, 0, "cannot be created: " + error.message());
-        return false;
-    }
-    return true;
+    DataErrors::report(savesFolder, 0, "cannot be created: " + why);
+    return false;
 }
 
 std::string SaveFolderWriter::foldedName(const std::string& saveName)
