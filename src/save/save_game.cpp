@@ -3,7 +3,9 @@
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
 #include "core/game.hpp"
+#include "save/save_folder_names.hpp"
 #include "save/save_folder_writer.hpp"
+#include "save/save_recovery.hpp"
 #include "save/save_list.hpp"
 #include "state/game_variables.hpp"
 
@@ -24,8 +26,8 @@ namespace {
 // player makes under the next name. What cannot be removed is listed again then.
 void discardNewSave(const std::string& name)
 {
-    if (SaveFolderWriter::detachSaveFolder(name))
-        SaveFolderWriter::removeLeftovers(name);
+    if (SaveRecovery::detachSaveFolder(name))
+        SaveRecovery::removeLeftovers(name);
 }
 
 // The digits at the start of the text (after blanks); 0 without any. A number
@@ -156,7 +158,7 @@ std::map<std::string, std::int32_t> SaveGame::readNumberVariables(std::istream& 
 SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFolder("Files/saves/" + name + "/")
 {
     if (load) {
-        if (SaveFolderWriter::isSaveFolderName(name)) {
+        if (SaveFolderNames::isSaveFolderName(name)) {
             // A missing file holds no variables.
             std::istringstream texts;
             if (AssetFiles::open(texts, saveFolder + "text.data"))
