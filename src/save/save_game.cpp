@@ -20,6 +20,29 @@
 SaveGame* currentSave = nullptr;
 
 namespace {
+// The owner of the save in use. Never destroyed, like the save it holds at
+// exit: a console thread may still read currentSave while the program ends.
+std::unique_ptr<SaveGame>& ownedSave()
+{
+    static std::unique_ptr<SaveGame>* const owned = new std::unique_ptr<SaveGame>;
+    return *owned;
+}
+}
+
+void setCurrentSave(std::unique_ptr<SaveGame> save)
+{
+    std::unique_ptr<SaveGame> previous = std::move(ownedSave());
+    ownedSave() = std::move(save);
+    currentSave = ownedSave().get();
+}
+
+void clearCurrentSave()
+{
+    currentSave = nullptr;
+    ownedSave().reset();
+}
+
+namespace {
 // A new save that the player was told could not be made: whatever of it reached
 // the disk (a complete copy the list could not name, or one a failed swap left
 // aside) goes, so that no later start lists it again beside the save the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 struct SaveSummary;
@@ -60,5 +61,13 @@ private:
     bool writeFolder(SaveSummary& summary);
 };
 
-// The save in use; null until a new game is named or a save is played.
+// The save in use; null until a new game is named or a save is played. Only
+// setCurrentSave() and clearCurrentSave() own what it points to; everything
+// else reads it (a test or tool may point it at a save it keeps itself, which
+// those two never free).
 extern SaveGame* currentSave;
+// Makes `save` the one in use, owned from now on; the one owned before is freed
+// once the new one is in place.
+void setCurrentSave(std::unique_ptr<SaveGame> save);
+// No save in use any more; the one owned is freed.
+void clearCurrentSave();

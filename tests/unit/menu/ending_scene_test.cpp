@@ -27,7 +27,7 @@ protected:
     {
         loadSharedResources();
         theGame = nullptr;  // the new save's thumbnail needs no world
-        currentSave = new SaveGame("hero", false);
+        setCurrentSave(std::make_unique<SaveGame>("hero", false));
         currentSave->setText("jackdaw_name", "Pip");
         reachTheEnd();
     }
