@@ -230,51 +230,6 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     listIndex = indexInList(name);
 }
 
-std::string SaveGame::getText(const std::string& key) const
-{
-    const auto found = textVariables.find(key);
-    return found == textVariables.end() ? std::string() : found->second;
-}
-
-void SaveGame::setText(const std::string& key, const std::string& value)
-{
-    unsavedChanges = true;
-    textVariables[key] = value;
-}
-
-void SaveGame::removeText(const std::string& key)
-{
-    if (textVariables.erase(key) > 0)
-        unsavedChanges = true;
-}
-
-std::int32_t SaveGame::getNumber(const std::string& key) const
-{
-    const auto found = numberVariables.find(key);
-    return found == numberVariables.end() ? 0 : found->second;
-}
-
-void SaveGame::setNumber(std::int32_t value, const std::string& key)
-{
-    unsavedChanges = true;
-    numberVariables[key] = value;
-}
-
-void SaveGame::removeNumber(const std::string& key)
-{
-    if (numberVariables.erase(key) > 0)
-        unsavedChanges = true;
-}
-
-std::string SaveGame::getVariableAsText(const std::string& key) const
-{
-    const auto text = textVariables.find(key);
-    if (text != textVariables.end())
-        return text->second;
-    const auto number = numberVariables.find(key);
-    return number == numberVariables.end() ? std::string() : std::to_string(number->second);
-}
-
 void SaveGame::write()
 {
     // A save deleted from the list (or never listed) is not written: its
