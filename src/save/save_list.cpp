@@ -226,7 +226,8 @@ const std::vector<std::string>& saveList()
     }
     for (const std::string& name : names) {
         if (SaveRecovery::isTakenByOther(name)) {
-            DataErrors::report(SaveFolderNames::folderOf(name), 0, "is not a folder of its own; the save is not listed");
+            DataErrors::report(SaveFolderNames::folderOf(name), 0,
+                               "is not a folder of its own; the save is not listed");
             continue;
         }
         saveNames.push_back(name);
