@@ -176,7 +176,7 @@ Game& headlessGame()
 void placePlayer(float x, float y)
 {
     if (!currentSave)
-        currentSave = new SaveGame("bench", true);
+        setCurrentSave(std::make_unique<SaveGame>("bench", true));
     currentSave->setNumber(static_cast<std::int32_t>(x * 100.f), "current_player_x");
     currentSave->setNumber(static_cast<std::int32_t>(y * 100.f), "current_player_y");
     currentSave->setNumber(0, "current_player_rot");

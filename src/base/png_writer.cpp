@@ -2,15 +2,10 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 #include <zlib.h>
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 bool fullyOpaque(const sf::Uint8* pixels, std::size_t count)
 {
@@ -23,10 +18,19 @@ bool fullyOpaque(const sf::Uint8* pixels, std::size_t count)
 // libpng reports a failure through this hook and then expects it not to
 // return; the game throws nothing, so the writer keeps libpng's own longjmp.
 void warnNothing(png_structp, png_const_charp) {}
+
+// libpng hands over the encoded bytes piece by piece; they collect in the string.
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-bool PngWriter::write(const sf::Image& picture, const std::string& path)
+void flushNothing(png_structp) {}
+}
+
+bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
 {
+    bytes.clear();
     const sf::Vector2u size = picture.getSize();
     if (size.x == 0 || size.y == 0)
         return false;
@@ -38,9 +42,6 @@ bool PngWriter::write(const sf::Image& picture, const std::string& path)
     for (unsigned y = 0; y < size.y; ++y)
         rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(size.x) * 4 * y);
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
     if (!png)
         return false;
@@ -51,9 +52,10 @@ bool PngWriter::write(const sf::Image& picture, const std::string& path)
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
+        bytes.clear();
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
     png_set_compression_level(png, Z_BEST_SPEED);
     // The "sub" filter alone: nearly all the gain of trying every filter on a
     // picture of flat areas, for a fraction of the work.
@@ -67,6 +69,5 @@ bool PngWriter::write(const sf::Image& picture, const std::string& path)
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::FILE* written = file.release();
-    return std::fflush(written) == 0 && std::fclose(written) == 0;
+    return true;
 }

@@ -333,13 +333,11 @@ bool SpeechManager::createSave()
         inputHint = "(" + refused + ")";
         return false;
     }
-    delete currentSave;
-    currentSave = nullptr;
-    currentSave = new SaveGame(input, false);
+    clearCurrentSave();
+    setCurrentSave(std::make_unique<SaveGame>(input, false));
     // Its first write failed: it is listed nowhere and the name is still free.
     if (currentSave->listIndex < 0) {
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
         inputHint = "(the save could not be written)";
         return false;
     }

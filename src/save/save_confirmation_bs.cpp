@@ -42,8 +42,7 @@ void SaveConfirmationBS::playSave(const std::string& name)
         owner->chosenSave = 0;
         return;
     }
-    delete currentSave;
-    currentSave = new SaveGame(name, true);
+    setCurrentSave(std::make_unique<SaveGame>(name, true));
     currentSave->setNumber(1, GameVariables::coordsFromSave);
     owner->finished = true;
     owner->nextScene = new WalkingScene(SaveOpening::roomToPlay(*currentSave));

@@ -46,6 +46,20 @@ bool SaveDisk::createFolder(const std::string& path, std::string& why)
     return SaveDiskPlatform::createFolder(path, why);
 }
 
+bool SaveDisk::createFolders(const std::string& path, std::string& why)
+{
+    fs::path reached;
+    for (const fs::path& part : fs::path(path)) {
+        reached /= part;
+        std::error_code ignored;
+        if (part.empty() || fs::is_directory(reached, ignored))
+            continue;
+        if (!createFolder(reached.string(), why))
+            return false;
+    }
+    return true;
+}
+
 bool SaveDisk::writeFile(const std::string& path, const std::string& content, std::string& why)
 {
     return writeWhole(path, content, true, why);

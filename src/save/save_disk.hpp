@@ -16,6 +16,9 @@ public:
     enum class Fault { error, kill };
 
     static bool createFolder(const std::string& path, std::string& why);
+    // Creates the folder and every folder above it that is missing, one
+    // createFolder step each, from the top down; true at once when it is there.
+    static bool createFolders(const std::string& path, std::string& why);
     // Creates or truncates the file, writes all of content, flushes it to disk and closes it.
     static bool writeFile(const std::string& path, const std::string& content, std::string& why);
     // The same step without flushing the file's content: for a file whose presence

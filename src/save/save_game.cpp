@@ -3,7 +3,9 @@
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
 #include "core/game.hpp"
+#include "save/save_folder_names.hpp"
 #include "save/save_folder_writer.hpp"
+#include "save/save_recovery.hpp"
 #include "save/save_list.hpp"
 #include "state/game_variables.hpp"
 
@@ -18,14 +20,37 @@
 SaveGame* currentSave = nullptr;
 
 namespace {
+// The owner of the save in use. Never destroyed, like the save it holds at
+// exit: a console thread may still read currentSave while the program ends.
+std::unique_ptr<SaveGame>& ownedSave()
+{
+    static std::unique_ptr<SaveGame>* const owned = new std::unique_ptr<SaveGame>;
+    return *owned;
+}
+}
+
+void setCurrentSave(std::unique_ptr<SaveGame> save)
+{
+    std::unique_ptr<SaveGame> previous = std::move(ownedSave());
+    ownedSave() = std::move(save);
+    currentSave = ownedSave().get();
+}
+
+void clearCurrentSave()
+{
+    currentSave = nullptr;
+    ownedSave().reset();
+}
+
+namespace {
 // A new save that the player was told could not be made: whatever of it reached
 // the disk (a complete copy the list could not name, or one a failed swap left
 // aside) goes, so that no later start lists it again beside the save the
 // player makes under the next name. What cannot be removed is listed again then.
 void discardNewSave(const std::string& name)
 {
-    if (SaveFolderWriter::detachSaveFolder(name))
-        SaveFolderWriter::removeLeftovers(name);
+    if (SaveRecovery::detachSaveFolder(name))
+        SaveRecovery::removeLeftovers(name);
 }
 
 // The digits at the start of the text (after blanks); 0 without any. A number
@@ -156,7 +181,7 @@ std::map<std::string, std::int32_t> SaveGame::readNumberVariables(std::istream& 
 SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFolder("Files/saves/" + name + "/")
 {
     if (load) {
-        if (SaveFolderWriter::isSaveFolderName(name)) {
+        if (SaveFolderNames::isSaveFolderName(name)) {
             // A missing file holds no variables.
             std::istringstream texts;
             if (AssetFiles::open(texts, saveFolder + "text.data"))
@@ -203,51 +228,6 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
         return;
     }
     listIndex = indexInList(name);
-}
-
-std::string SaveGame::getText(const std::string& key) const
-{
-    const auto found = textVariables.find(key);
-    return found == textVariables.end() ? std::string() : found->second;
-}
-
-void SaveGame::setText(const std::string& key, const std::string& value)
-{
-    unsavedChanges = true;
-    textVariables[key] = value;
-}
-
-void SaveGame::removeText(const std::string& key)
-{
-    if (textVariables.erase(key) > 0)
-        unsavedChanges = true;
-}
-
-std::int32_t SaveGame::getNumber(const std::string& key) const
-{
-    const auto found = numberVariables.find(key);
-    return found == numberVariables.end() ? 0 : found->second;
-}
-
-void SaveGame::setNumber(std::int32_t value, const std::string& key)
-{
-    unsavedChanges = true;
-    numberVariables[key] = value;
-}
-
-void SaveGame::removeNumber(const std::string& key)
-{
-    if (numberVariables.erase(key) > 0)
-        unsavedChanges = true;
-}
-
-std::string SaveGame::getVariableAsText(const std::string& key) const
-{
-    const auto text = textVariables.find(key);
-    if (text != textVariables.end())
-        return text->second;
-    const auto number = numberVariables.find(key);
-    return number == numberVariables.end() ? std::string() : std::to_string(number->second);
 }
 
 void SaveGame::write()

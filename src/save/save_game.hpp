@@ -1,17 +1,19 @@
 #pragma once
+#include "state/variable_store.hpp"
+
 #include <SFML/System/Clock.hpp>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 struct SaveSummary;
 
-// All state of the game being played: text and number variables (the
-// inventory, the player's place and every script variable live here), the
-// save slot it belongs to, whether anything changed since the last write,
-// and the play clock. The one in use is `currentSave`.
-class SaveGame final {
+// The game being played as a save: its variables (VariableStore), the save
+// slot it belongs to, the play clock, and how all of it is written to its
+// folder and read back. The one in use is `currentSave`.
+class SaveGame final : public VariableStore {
 public:
     // load set: built from the folder of a listed save.
     // load clear: a new save, created on disk at once: its folder is written in
@@ -22,15 +24,6 @@ public:
     SaveGame(const std::string& name, bool load);
     SaveGame(const SaveGame&) = delete;
     SaveGame& operator=(const SaveGame&) = delete;
-
-    std::string getText(const std::string& key) const;
-    void setText(const std::string& key, const std::string& value);
-    void removeText(const std::string& key);
-    std::int32_t getNumber(const std::string& key) const;
-    void setNumber(std::int32_t value, const std::string& key);
-    void removeNumber(const std::string& key);
-    // The text variable, else the number variable in decimal, else "".
-    std::string getVariableAsText(const std::string& key) const;
 
     // Writes the save folder: thumbnail of the game's world, variables, date and
     // play time. A variable that would break the one-line-per-variable format (a
@@ -47,11 +40,8 @@ public:
     static std::map<std::string, std::string> readTextVariables(std::istream& in);
     static std::map<std::string, std::int32_t> readNumberVariables(std::istream& in);
 
-    std::map<std::string, std::string> textVariables;
-    std::map<std::string, std::int32_t> numberVariables;
     std::string saveName;
     std::string saveFolder;
-    bool unsavedChanges = false;
     sf::Clock playClock;
     std::int32_t listIndex = 0;
 
@@ -60,5 +50,13 @@ private:
     bool writeFolder(SaveSummary& summary);
 };
 
-// The save in use; null until a new game is named or a save is played.
+// The save in use; null until a new game is named or a save is played. Only
+// setCurrentSave() and clearCurrentSave() own what it points to; everything
+// else reads it (a test or tool may point it at a save it keeps itself, which
+// those two never free).
 extern SaveGame* currentSave;
+// Makes `save` the one in use, owned from now on; the one owned before is freed
+// once the new one is in place.
+void setCurrentSave(std::unique_ptr<SaveGame> save);
+// No save in use any more; the one owned is freed.
+void clearCurrentSave();

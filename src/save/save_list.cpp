@@ -4,7 +4,9 @@
 #include "base/data_errors.hpp"
 #include "base/folder_names.hpp"
 #include "base/local_date.hpp"
+#include "save/save_folder_names.hpp"
 #include "save/save_folder_writer.hpp"
+#include "save/save_recovery.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,9 +32,9 @@ bool isListed(const std::vector<std::string>& names, const std::string& name)
 // A listed name that differs from this one only in upper and lower case.
 bool isListedInAnyCase(const std::vector<std::string>& names, const std::string& name)
 {
-    const std::string folded = SaveFolderWriter::foldedName(name);
+    const std::string folded = SaveFolderNames::foldedName(name);
     return std::any_of(names.begin(), names.end(),
-                       [&folded](const std::string& listed) { return SaveFolderWriter::foldedName(listed) == folded; });
+                       [&folded](const std::string& listed) { return SaveFolderNames::foldedName(listed) == folded; });
 }
 
 // Two listed spellings that this file system takes for one folder.
@@ -40,8 +42,8 @@ bool sharesAFolderWith(const std::vector<std::string>& names, const std::string&
 {
     for (const std::string& listed : names) {
         std::error_code error;
-        if (SaveFolderWriter::foldedName(listed) == SaveFolderWriter::foldedName(name) &&
-            std::filesystem::equivalent(SaveFolderWriter::folderOf(listed), SaveFolderWriter::folderOf(name), error))
+        if (SaveFolderNames::foldedName(listed) == SaveFolderNames::foldedName(name) &&
+            std::filesystem::equivalent(SaveFolderNames::folderOf(listed), SaveFolderNames::folderOf(name), error))
             return true;
     }
     return false;
@@ -103,7 +105,7 @@ ListRead readSaveListFile()
                 continue;
             }
             ++wordsRead;
-            if (!SaveFolderWriter::isSaveFolderName(word))
+            if (!SaveFolderNames::isSaveFolderName(word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" cannot be a save's name; skipped");
             else if (isListed(result.names, word) || sharesAFolderWith(result.names, word))
                 DataErrors::report(saveListPath, lineNumber, "\"" + word + "\" is listed twice; skipped");
@@ -120,13 +122,13 @@ ListRead readSaveListFile()
 // rewritten without it) and is not brought back; with no list at all, it may be
 // the last copy of a save whose list was lost. Unreadable list: only saves in
 // their own folder, which need no rename to be played.
-std::vector<SaveFolderWriter::FoundSave> unlistedSaves(const ListRead& list)
+std::vector<SaveRecovery::FoundSave> unlistedSaves(const ListRead& list)
 {
-    std::vector<SaveFolderWriter::FoundSave> found;
-    for (const SaveFolderWriter::FoundSave& save : SaveFolderWriter::savesOnDisk()) {
+    std::vector<SaveRecovery::FoundSave> found;
+    for (const SaveRecovery::FoundSave& save : SaveRecovery::savesOnDisk()) {
         if (isListedInAnyCase(list.names, save.name))
             continue;
-        using Copy = SaveFolderWriter::FoundSave::Copy;
+        using Copy = SaveRecovery::FoundSave::Copy;
         if (save.copy == Copy::folder || (list.state == SaveListState::missing) ||
             (list.state == SaveListState::read && save.copy == Copy::newer))
             found.push_back(save);
@@ -145,7 +147,7 @@ SaveFolderWriter::Written writeSaveListFile()
     content << saveNames.size() << '\n';
     for (const std::string& name : saveNames)
         content << name << '\n';
-    if (!SaveFolderWriter::ensureSavesFolder())
+    if (!SaveRecovery::ensureSavesFolder())
         return SaveFolderWriter::Written::refused;
     return SaveFolderWriter::writeFileSafely(saveListPath, content.str());
 }
@@ -197,14 +199,14 @@ const std::vector<std::string>& saveList()
     if (listLoaded)
         return saveNames;
     listLoaded = true;
-    SaveFolderWriter::ensureSavesFolder();
+    SaveRecovery::ensureSavesFolder();
     const ListRead list = readSaveListFile();
     listState = list.state;
     listProblem = list.why;
     // Saves that no list names are offered back, after the listed ones, up to the slots.
     std::vector<std::string> found;
     std::vector<std::string> overSlots;
-    for (const SaveFolderWriter::FoundSave& save : unlistedSaves(list)) {
+    for (const SaveRecovery::FoundSave& save : unlistedSaves(list)) {
         if (list.names.size() + found.size() < saveSlotCount && !isListedInAnyCase(found, save.name))
             found.push_back(save.name);
         else
@@ -220,23 +222,24 @@ const std::vector<std::string>& saveList()
     } else {
         // Before any summary is read: a save whose last write was cut short is put
         // back together first.
-        SaveFolderWriter::recoverAll(names, overSlots, list.state == SaveListState::read);
+        SaveRecovery::recoverAll(names, overSlots, list.state == SaveListState::read);
     }
     for (const std::string& name : names) {
-        if (SaveFolderWriter::isTakenByOther(name)) {
-            DataErrors::report(SaveFolderWriter::folderOf(name), 0, "is not a folder of its own; the save is not listed");
+        if (SaveRecovery::isTakenByOther(name)) {
+            DataErrors::report(SaveFolderNames::folderOf(name), 0,
+                               "is not a folder of its own; the save is not listed");
             continue;
         }
         saveNames.push_back(name);
         saveSummaries.emplace_back(name, true);
     }
     for (const std::string& name : found)
-        DataErrors::report(SaveFolderWriter::folderOf(name), 0,
+        DataErrors::report(SaveFolderNames::folderOf(name), 0,
                            list.state == SaveListState::unreadable
                                ? "is a complete save; offered while the list cannot be read"
                                : "is a complete save that no list named; listed again");
     for (const std::string& name : overSlots)
-        DataErrors::report(SaveFolderWriter::folderOf(name), 0,
+        DataErrors::report(SaveFolderNames::folderOf(name), 0,
                            "is a save that no list names, and every save slot is taken; it stays on the disk unlisted");
     if (list.state == SaveListState::unreadable)
         listNotice = "The save list cannot be read: " + list.why +
@@ -282,7 +285,7 @@ bool deleteSave(const std::string& name)
         return false;
     }
     // The folder goes first: if it cannot, the save stays listed and whole.
-    if (!SaveFolderWriter::detachSaveFolder(name)) {
+    if (!SaveRecovery::detachSaveFolder(name)) {
         DataErrors::report(saveListPath, 0, "\"" + name + "\" stays listed");
         return false;
     }
@@ -296,7 +299,7 @@ bool deleteSave(const std::string& name)
         // The list on disk still names the save: so do the memory and the folder.
         saveNames.insert(saveNames.begin() + index, name);
         saveSummaries.insert(saveSummaries.begin() + index, std::move(summary));
-        SaveFolderWriter::reattachSaveFolder(name);
+        SaveRecovery::reattachSaveFolder(name);
         DataErrors::report(saveListPath, 0, "cannot be rewritten; \"" + name + "\" stays listed");
         return false;
     case SaveFolderWriter::Written::unflushed:
@@ -304,7 +307,7 @@ bool deleteSave(const std::string& name)
         // next start, which puts it back if a crash brought the old list back.
         return true;
     case SaveFolderWriter::Written::durable:
-        SaveFolderWriter::removeLeftovers(name);
+        SaveRecovery::removeLeftovers(name);
         return true;
     }
     return true;
@@ -323,10 +326,10 @@ bool writeSaveList()
 
 bool isAcceptableSaveName(const std::string& name)
 {
-    return SaveFolderWriter::isSaveFolderName(name) && FolderNames::isPortable(name) &&
+    return SaveFolderNames::isSaveFolderName(name) && FolderNames::isPortable(name) &&
            !isListedInAnyCase(saveList(), name) &&
            listState != SaveListState::unreadable &&
-           !SaveFolderWriter::isTakenByOther(name);
+           !SaveRecovery::isTakenByOther(name);
 }
 
 std::string whyNotANewSave(const std::string& name)

@@ -26,7 +26,7 @@ constexpr std::size_t saveSlotCount = 5;
 
 // The save names in list order; loads the list (and every summary) on first use.
 // Loading settles what an interrupted write or deletion left (see
-// SaveFolderWriter), and lists again, after the listed saves and up to the
+// SaveRecovery), and lists again, after the listed saves and up to the
 // slots, the complete saves on disk that no list names (the list is then
 // rewritten with them). A list that is there but cannot be read changes
 // nothing on the disk: its saves on disk are offered from memory, and nothing
@@ -48,7 +48,7 @@ bool deleteSave(const std::string& name);
 // Rewrites saves.txt from the list in memory. False (reported) when the file
 // on disk still holds the previous list, and always while it cannot be read.
 bool writeSaveList();
-// A name that may become a new save folder: SaveFolderWriter::isSaveFolderName
+// A name that may become a new save folder: SaveFolderNames::isSaveFolderName
 // (one folder of its own, never the list file or a temporary, in any case), a
 // name every platform takes (FolderNames::isPortable; a save listed before
 // under another name still loads where it was made), no

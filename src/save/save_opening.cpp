@@ -2,7 +2,8 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
-#include "save/save_folder_writer.hpp"
+#include "save/save_folder_names.hpp"
+#include "save/save_recovery.hpp"
 #include "save/save_game.hpp"
 #include "state/game_variables.hpp"
 #include "world/room_ids.hpp"
@@ -14,9 +15,9 @@ const std::string SaveOpening::firstRoom = "quorvin_classroom";
 
 bool SaveOpening::canBePlayed(const std::string& name)
 {
-    const std::string folder = SaveFolderWriter::folderOf(name);
+    const std::string folder = SaveFolderNames::folderOf(name);
     std::error_code error;
-    if (SaveFolderWriter::isTakenByOther(name) || !std::filesystem::is_directory(folder, error)) {
+    if (SaveRecovery::isTakenByOther(name) || !std::filesystem::is_directory(folder, error)) {
         DataErrors::report(folder, 0, "is missing; the save cannot be played");
         return false;
     }

@@ -4,7 +4,7 @@
 #include "base/data_errors.hpp"
 #include "scene/shared_resources.hpp"
 #include "menu/menu_scene.hpp"
-#include "save/save_folder_writer.hpp"
+#include "save/save_folder_names.hpp"
 #include "save/save_list.hpp"
 #include "scene/sharp_text.hpp"
 
@@ -103,7 +103,7 @@ void SaveSelectionScene::showPreview(int index)
     const std::size_t slot = static_cast<std::size_t>(index);
     if (!thumbnailRead[slot]) {
         thumbnailRead[slot] = true;
-        readThumbnail(SaveFolderWriter::folderOf(saveNames[slot]) + "/thumbnail.png", thumbnails[slot]);
+        readThumbnail(SaveFolderNames::folderOf(saveNames[slot]) + "/thumbnail.png", thumbnails[slot]);
     }
     // The sprite takes each picture's own size: an empty one (a picture that
     // failed) must not leave the next save's picture cut down to nothing.

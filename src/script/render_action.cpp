@@ -2,6 +2,7 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
+#include "script/frames_line.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -10,30 +11,12 @@
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
 
 namespace {
 constexpr float roomScale = Room::pictureScale;   // picture pixels to design units
 constexpr float cellSize = Room::cellUnits;       // design units per cell
-constexpr int maxFrameCount = 4096;
-constexpr int maxFrameMilliseconds = 3600000;
-
-// A coordinate in cells as a whole cell number, kept far inside the int range.
-int cellOf(float value)
-{
-    if (!(value > -1.0e8f))
-        return -100000000;
-    if (!(value < 1.0e8f))
-        return 100000000;
-    return static_cast<int>(std::floor(value));
-}
-
-int blockOf(int cell, int blockSize)
-{
-    return cell >= 0 ? cell / blockSize : -((-cell + blockSize - 1) / blockSize);
-}
 
 bool finite(const sf::FloatRect& area)
 {
@@ -53,33 +36,6 @@ bool visibleArea(const sf::RenderTarget& target, const sf::Transform& transform,
     area = transform.getInverse().transformRect(shown);
     return finite(area);
 }
-
-// "frames <count> <milliseconds>", nothing else on the line but blanks.
-bool parseFrames(const std::string& line, int& count, int& milliseconds)
-{
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    const auto skipBlanks = [&at, end] {
-        while (at != end && (*at == ' ' || *at == '\t'))
-            ++at;
-    };
-    skipBlanks();
-    static const std::string word = "frames";
-    if (static_cast<std::size_t>(end - at) < word.size() || std::string(at, word.size()) != word)
-        return false;
-    at += word.size();
-    for (int* value : {&count, &milliseconds}) {
-        if (at == end || (*at != ' ' && *at != '\t'))
-            return false;
-        skipBlanks();
-        const std::from_chars_result read = std::from_chars(at, end, *value);
-        if (read.ec != std::errc() || read.ptr == at)
-            return false;
-        at = read.ptr;
-    }
-    skipBlanks();
-    return at == end;
-}
 }
 
 RenderAction::RenderAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
@@ -88,29 +44,12 @@ RenderAction::RenderAction(std::vector<std::string> recordLines) : Action(std::m
     readFrames();
 }
 
-bool RenderAction::readFramesLine(const std::string& line, int& count, int& milliseconds, std::string& problem)
-{
-    problem.clear();
-    if (line.find("frames") == std::string::npos)
-        return false;
-    count = 0;
-    milliseconds = 0;
-    if (!parseFrames(line, count, milliseconds))
-        problem = "line 3 \"" + line + "\" is not \"frames <count> <milliseconds>\"";
-    else if (count < 1 || count > maxFrameCount)
-        problem = "frame count " + std::to_string(count) + " is outside 1.." + std::to_string(maxFrameCount);
-    else if (milliseconds < 1 || milliseconds > maxFrameMilliseconds)
-        problem = "frame time " + std::to_string(milliseconds) + " ms is outside 1.." +
-                  std::to_string(maxFrameMilliseconds);
-    return problem.empty();
-}
-
 // Line 3 counts only when it speaks of frames; a record of two lines is a still picture.
 void RenderAction::readFrames()
 {
     int count = 0;
     int milliseconds = 0;
-    if (lines.size() >= 3 && readFramesLine(lines[2], count, milliseconds, framesProblem)) {
+    if (lines.size() >= 3 && FramesLine::read(lines[2], count, milliseconds, framesProblem)) {
         frameCount = count;
         frameMilliseconds = milliseconds;
     }
@@ -198,8 +137,8 @@ void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f ori
     const float top = origin.y + area.top / cellSize;
     const float right = origin.x + (area.left + area.width) / cellSize;
     const float bottom = origin.y + (area.top + area.height) / cellSize;
-    grid.find(cellOf(left - pictureWidth) - 1, cellOf(right) + 1, cellOf(top) - 1, cellOf(bottom + pictureHeight) + 1,
-              found);
+    grid.find(AnchorGrid::cellOf(left - pictureWidth) - 1, AnchorGrid::cellOf(right) + 1, AnchorGrid::cellOf(top) - 1,
+              AnchorGrid::cellOf(bottom + pictureHeight) + 1, found);
 }
 
 void RenderAction::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
@@ -270,70 +209,4 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
     const sf::BlendMode blend = opaque && states.blendMode == sf::BlendAlpha ? sf::BlendNone : states.blendMode;
     sf::RenderStates batchStates(blend, sf::Transform::Identity, texture.get(), states.shader);
     target.draw(batch.data(), batch.size(), sf::Triangles, batchStates);
-}
-
-void RenderAction::AnchorGrid::build(const std::vector<sf::Vector2f>& anchors)
-{
-    built = true;
-    count = anchors.size();
-    blockStart.clear();
-    members.clear();
-    if (anchors.empty())
-        return;
-    int lowColumn = cellOf(anchors[0].x);
-    int highColumn = lowColumn;
-    int lowRow = cellOf(anchors[0].y);
-    int highRow = lowRow;
-    for (const sf::Vector2f& anchor : anchors) {
-        lowColumn = std::min(lowColumn, cellOf(anchor.x));
-        highColumn = std::max(highColumn, cellOf(anchor.x));
-        lowRow = std::min(lowRow, cellOf(anchor.y));
-        highRow = std::max(highRow, cellOf(anchor.y));
-    }
-    // Anchors spread wider than any room get larger blocks, so the grid stays small.
-    blockSize = 8;
-    const long long span = std::max<long long>(static_cast<long long>(highColumn) - lowColumn,
-                                               static_cast<long long>(highRow) - lowRow);
-    while (span / blockSize > 1024)
-        blockSize *= 2;
-    firstBlockColumn = blockOf(lowColumn, blockSize);
-    firstBlockRow = blockOf(lowRow, blockSize);
-    blockColumns = blockOf(highColumn, blockSize) - firstBlockColumn + 1;
-    blockRows = blockOf(highRow, blockSize) - firstBlockRow + 1;
-
-    const auto blockNumber = [this](const sf::Vector2f& anchor) {
-        const int column = blockOf(cellOf(anchor.x), blockSize) - firstBlockColumn;
-        const int row = blockOf(cellOf(anchor.y), blockSize) - firstBlockRow;
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(blockColumns) + static_cast<std::size_t>(column);
-    };
-    // Counting sort: each block's anchors stay in cell order.
-    blockStart.assign(static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockRows) + 1, 0);
-    for (const sf::Vector2f& anchor : anchors)
-        ++blockStart[blockNumber(anchor) + 1];
-    std::partial_sum(blockStart.begin(), blockStart.end(), blockStart.begin());
-    members.resize(anchors.size());
-    std::vector<std::uint32_t> next(blockStart.begin(), blockStart.end() - 1);
-    for (std::size_t i = 0; i < anchors.size(); ++i)
-        members[next[blockNumber(anchors[i])]++] = static_cast<std::uint32_t>(i);
-}
-
-void RenderAction::AnchorGrid::find(int firstColumn, int lastColumn, int firstRow, int lastRow,
-                                    std::vector<std::uint32_t>& found) const
-{
-    found.clear();
-    if (members.empty())
-        return;
-    const int fromColumn = std::max(blockOf(firstColumn, blockSize) - firstBlockColumn, 0);
-    const int toColumn = std::min(blockOf(lastColumn, blockSize) - firstBlockColumn, blockColumns - 1);
-    const int fromRow = std::max(blockOf(firstRow, blockSize) - firstBlockRow, 0);
-    const int toRow = std::min(blockOf(lastRow, blockSize) - firstBlockRow, blockRows - 1);
-    for (int row = fromRow; row <= toRow; ++row) {
-        for (int column = fromColumn; column <= toColumn; ++column) {
-            const std::size_t block =
-                static_cast<std::size_t>(row) * static_cast<std::size_t>(blockColumns) + static_cast<std::size_t>(column);
-            found.insert(found.end(), members.begin() + blockStart[block], members.begin() + blockStart[block + 1]);
-        }
-    }
-    // Blocks were visited row by row: put the anchors back in the order they are drawn in.
-    std::sort(found.begin(), found.end());
 }

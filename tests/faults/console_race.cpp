@@ -148,9 +148,7 @@ public:
     {
         ++frame;
         if (frame % 97 == 0) {
-            SaveGame* reloaded = new SaveGame(saveName, true);
-            delete currentSave;
-            currentSave = reloaded;
+            setCurrentSave(std::make_unique<SaveGame>(saveName, true));
             ++reloads;
         }
         SaveGame& save = *currentSave;
@@ -226,7 +224,7 @@ int main(int argc, char** argv)
         loadSharedResources();
         loadItemDatabase();
         writeSaveFolder(folder);
-        currentSave = new SaveGame(saveName, true);
+        setCurrentSave(std::make_unique<SaveGame>(saveName, true));
 
         // Reports of the game go to the error stream; they are not findings here.
         std::ostringstream reports;
@@ -299,8 +297,7 @@ int main(int argc, char** argv)
         game.reset();
         std::cerr.rdbuf(errors);
         output = answers.text();
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
     freeItemTables(itemTypes, items);
 

@@ -521,8 +521,7 @@ int main(int argc, char** argv)
         // Every line answered, in order; without a save, a condition is answered "No save file.".
         totals.consoleLines =
             static_cast<long>(checkConsoleAnswers(consoleOutput.str(), sent, totals.findings, "   -> No save file."));
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
     // The item records live as long as the process (the game never frees them);
     // the leak check at exit runs after their tables are gone, so they go first.

@@ -3,7 +3,7 @@
 #include "script_checker.hpp"
 #include "world/room_ids.hpp"
 
-#include "script/render_action.hpp"
+#include "script/frames_line.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
@@ -173,7 +173,7 @@ void ScriptChecker::checkPicture(const std::vector<const TextLine*>& lines, cons
     int frames = 0;
     int milliseconds = 0;
     std::string problem;
-    if (lines.size() < 3 || !RenderAction::readFramesLine(lines[2]->text, frames, milliseconds, problem)) {
+    if (lines.size() < 3 || !FramesLine::read(lines[2]->text, frames, milliseconds, problem)) {
         if (!problem.empty())
             report.error(lines[2]->at(), problem + "; the game shows the picture whole and still");
         return;

@@ -66,9 +66,8 @@ void loadItemTablesWithoutPictures(const std::string& filesDir)
 
 void startInMemorySave(const RunnerOptions& options, Transcript& transcript)
 {
-    delete currentSave;
     // A listed save of this name is not looked for: the store is emptied at once.
-    currentSave = new SaveGame("dialogue_runner", true);
+    setCurrentSave(std::make_unique<SaveGame>("dialogue_runner", true));
     currentSave->textVariables.clear();
     currentSave->numberVariables.clear();
     for (const auto& [name, value] : options.numbers) {

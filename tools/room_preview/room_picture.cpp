@@ -40,8 +40,7 @@ std::unique_ptr<PreviewRoom> PreviewRoom::build(const PreviewOptions& options, s
         return nullptr;
     }
     // The branches read their variables from a save: a new game's, in memory only.
-    delete currentSave;
-    currentSave = new SaveGame("room_preview", true);
+    setCurrentSave(std::make_unique<SaveGame>("room_preview", true));
     currentSave->textVariables.clear();
     currentSave->numberVariables.clear();
     for (const auto& [name, value] : options.numbers)

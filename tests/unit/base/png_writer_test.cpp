@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -27,16 +26,7 @@ sf::Image paint(unsigned width, unsigned height, const std::function<sf::Color(u
     return image;
 }
 
-std::string firstBytes(const std::string& path, std::size_t count)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
-
-// Whatever the picture, the file reads back (through the graphics library's own
+// Whatever the picture, the bytes read back (through the graphics library's own
 // reader, as the save screen reads it) to exactly the pixels given, like the
 // file the graphics library itself writes.
 TEST(PngWriter, WritesAPngThatReadsBackToTheSamePixels)
@@ -62,11 +52,14 @@ TEST(PngWriter, WritesAPngThatReadsBackToTheSamePixels)
          paint(5, 3, [](unsigned x, unsigned y) { return sf::Color(9, 8, 7, x == 4 && y == 2 ? 254 : 255); })},
     };
     for (const Case& c : cases) {
-        const std::string path = (dir.path() / "written.png").string();
-        ASSERT_TRUE(PngWriter::write(c.picture, path)) << c.what;
-        EXPECT_EQ(firstBytes(path, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << c.what;
+        std::string bytes = "left over from before";
+        ASSERT_TRUE(PngWriter::encode(c.picture, bytes)) << c.what;
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << c.what;
+        // A PNG encoded whole ends with its IEND chunk.
+        ASSERT_GE(bytes.size(), 12u) << c.what;
+        EXPECT_EQ(bytes.substr(bytes.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12)) << c.what;
         sf::Image read;
-        ASSERT_TRUE(read.loadFromFile(path)) << c.what;
+        ASSERT_TRUE(read.loadFromMemory(bytes.data(), bytes.size())) << c.what;
         EXPECT_TRUE(samePixels(read, c.picture)) << c.what;
 
         const std::string theirs = (dir.path() / "theirs.png").string();
@@ -77,14 +70,14 @@ TEST(PngWriter, WritesAPngThatReadsBackToTheSamePixels)
     }
 }
 
-TEST(PngWriter, RefusesWhatCannotBeWritten)
+// A picture without pixels has no PNG; the writers of files (SaveDisk) refuse
+// a folder that is not there or a disk that is full (save_disk_test).
+TEST(PngWriter, RefusesAnEmptyPicture)
 {
-    TempGameDir dir(false);
     const sf::Image empty;
-    EXPECT_FALSE(PngWriter::write(empty, (dir.path() / "empty.png").string()));
-    const sf::Image picture = paint(4, 4, [](unsigned, unsigned) { return sf::Color::Red; });
-    EXPECT_FALSE(PngWriter::write(picture, (dir.path() / "no_such_folder" / "x.png").string()));
-    EXPECT_FALSE(PngWriter::write(picture, "/dev/full"));
+    std::string bytes = "left over from before";
+    EXPECT_FALSE(PngWriter::encode(empty, bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
 } // namespace

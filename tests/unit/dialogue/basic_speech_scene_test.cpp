@@ -354,8 +354,7 @@ TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
     TempGameDir dir;
     ensureGameFont();
     FakeKeyboard keys;
-    delete currentSave;
-    currentSave = new SaveGame("Ana", false);
+    setCurrentSave(std::make_unique<SaveGame>("Ana", false));
     {
         SpeechBoxScene scene(Lines{"? Name?", "- jackdaw_name"});
         ASSERT_TRUE(reach(scene, State::Entering));
@@ -373,8 +372,7 @@ TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
         typeText(scene, "\r");
     }
     currentSave->write();
-    delete currentSave;
-    currentSave = new SaveGame("Ana", true);
+    setCurrentSave(std::make_unique<SaveGame>("Ana", true));
     EXPECT_EQ(currentSave->getText("jackdaw_name"), "Cioc\xc4\x83nel");
 
     SpeechBoxScene scene(Lines{"* $jackdaw_name  looks."});
@@ -385,8 +383,7 @@ TEST(BasicSpeechScene, ANameWithLettersTheFontDrawsIsKeptAndShownAsTyped)
         return scene.state == State::TextShown;
     }));
     EXPECT_EQ(scene.mainText.getString(), whole);
-    delete currentSave;
-    currentSave = nullptr;
+    clearCurrentSave();
 }
 
 // The page marker tells that Z goes on: it shows once a text stands complete,

@@ -67,13 +67,11 @@ class PlayingSave {
 public:
     explicit PlayingSave(bool linkAssets = false) : dir(linkAssets)
     {
-        delete currentSave;
-        currentSave = new SaveGame("t", true);
+        setCurrentSave(std::make_unique<SaveGame>("t", true));
     }
     ~PlayingSave()
     {
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
     PlayingSave(const PlayingSave&) = delete;
     PlayingSave& operator=(const PlayingSave&) = delete;

@@ -363,8 +363,7 @@ TEST(SpeechManager, TheSaveNameInputCreatesTheNewSave)
     EXPECT_TRUE(dir.exists("Files/saves/Ada/text.data"));
     EXPECT_EQ(saveList(), (std::vector<std::string>{"Ada"}));
     EXPECT_EQ(playThrough(manager), (std::vector<std::string>{"Hi Ada!"}));
-    delete currentSave;
-    currentSave = nullptr;
+    clearCurrentSave();
 }
 
 TEST(SpeechManager, ARefusedSaveNameIsAskedAgainAndNeverReachesTheDisk)

@@ -33,8 +33,7 @@ class WelcomeTest : public ::testing::Test {
 protected:
     ~WelcomeTest() override
     {
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
 };
 
@@ -143,8 +142,7 @@ TEST_F(WelcomeTest, ALongNameShowsWholeAndAShortOneKeepsTheSize)
         for (int i = 0; i < 200 && scene.mainText.getString().toAnsiString() == greeting; ++i)
             scene.update(0.05f);
         EXPECT_EQ(scene.mainText.getCharacterSize(), 26u);
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
 }
 }

@@ -16,7 +16,7 @@ protected:
     {
         loadSharedResources();
         theGame = nullptr;  // the new save's thumbnail needs no world
-        currentSave = new SaveGame("hero", false);
+        setCurrentSave(std::make_unique<SaveGame>("hero", false));
     }
     ~GameInPlayTest() override { run.reset(); }
 

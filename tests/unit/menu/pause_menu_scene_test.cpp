@@ -141,12 +141,13 @@ TEST_F(PauseMenuSceneTest, SaveWithoutAListedSaveWritesNothingAndShowsNothing)
 {
     struct Case {
         const char* what;
-        SaveGame* save;
-    } const cases[] = {{"no save", nullptr}, {"a save no longer listed", new SaveGame("ghost", true)}};
+        const char* save;  // the save played, if any
+    } const cases[] = {{"no save", nullptr}, {"a save no longer listed", "ghost"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        delete currentSave;
-        currentSave = c.save;
+        clearCurrentSave();
+        if (c.save)
+            setCurrentSave(std::make_unique<SaveGame>(c.save, true));
         run.reset();
         run = std::make_unique<RunningGame>(new PauseMenuScene);
         run->press({Key::Down, Key::Enter});

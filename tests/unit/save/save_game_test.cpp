@@ -629,3 +629,113 @@ TEST_F(SaveGameTest, EachFailedStepOfANewSaveLeavesItUnlistedOrWhole)
         }
     }
 }
+
+namespace {
+// Every file of a save folder with its bytes.
+std::map<std::string, std::string> filesOf(const TempGameDir& dir, const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path() / folder))
+        files[entry.path().filename().string()] = dir.readFile(folder + "/" + entry.path().filename().string());
+    return files;
+}
+
+// "Alice" listed and written whole with marker 1, and a red thumbnail of its
+// own (a new write, with no game to draw, would make it black).
+void prepareAlice(const TempGameDir& dir)
+{
+    {
+        SaveGame created("Alice", false);
+        created.setNumber(1, "marker");
+        created.setText("stamp", "1");
+        created.write();
+    }
+    sf::Image red;
+    red.create(800, 600, sf::Color::Red);
+    ASSERT_TRUE(red.saveToFile((dir.path() / "Files/saves/Alice/thumbnail.png").string()));
+    resetSaveList();
+    saveList();
+}
+
+// Writes Alice with marker 2 while the disk watch fails step failAt (0: none);
+// returns the steps taken.
+std::vector<std::string> writeAliceFailing(long failAt, bool& unsaved)
+{
+    SaveGame save("Alice", true);
+    save.setNumber(2, "marker");
+    save.setText("stamp", "2");
+    SaveDisk::watch(failAt, SaveDisk::Fault::error);
+    save.write();
+    SaveDisk::stopWatching();
+    unsaved = save.unsavedChanges;
+    return SaveDisk::stepsTaken();
+}
+}
+
+// Every byte of a save passes through SaveDisk, the thumbnail's and the new
+// folder's included, so a disk refusing either can be tried. The thumbnail
+// refused: the save goes on with its old picture. The folder refused: the old
+// save stays as it was, byte for byte. Either way it stays listed and whole.
+TEST_F(SaveGameTest, AFailedThumbnailOrNewFolderKeepsTheOldSaveListedAndWhole)
+{
+    struct Case {
+        const char* failed;
+        int marker;  // what the save holds afterwards
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"write Files/saves/.Alice.new/.thumbnail.tmp.png", 2, false},
+        {"create folder Files/saves/.Alice.new", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failed);
+        long failAt = 0;
+        {
+            TempGameDir rehearsal(false);
+            prepareAlice(rehearsal);
+            bool unsaved = false;
+            const std::vector<std::string> steps = writeAliceFailing(0, unsaved);
+            const auto found = std::find(steps.begin(), steps.end(), c.failed);
+            ASSERT_NE(found, steps.end()) << "not a step of the write";
+            failAt = static_cast<long>(found - steps.begin()) + 1;
+        }
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        prepareAlice(fresh);
+        const std::map<std::string, std::string> before = filesOf(fresh, "Files/saves/Alice");
+        bool unsaved = false;
+        const std::vector<std::string> steps = writeAliceFailing(failAt, unsaved);
+        ASSERT_EQ(steps[static_cast<std::size_t>(failAt - 1)], c.failed);
+        EXPECT_EQ(unsaved, c.unsaved);
+        EXPECT_NE(caught.text().find("Files/saves/"), std::string::npos) << "the failure was not reported";
+        EXPECT_EQ(markerAfterRestart(fresh, "Alice"), c.marker);
+        EXPECT_EQ(fresh.readFile("Files/saves/Alice/thumbnail.png"), before.at("thumbnail.png"));
+        if (c.unsaved)
+            EXPECT_EQ(filesOf(fresh, "Files/saves/Alice"), before);
+        EXPECT_TRUE(temporariesIn(fresh).empty());
+        EXPECT_FALSE(fresh.exists("Files/saves/Alice/.thumbnail.tmp.png"));
+    }
+}
+
+// Without a saves folder, its creation is a step too: refused, it is reported,
+// and no save is listed that is not whole.
+TEST_F(SaveGameTest, ASavesFolderThatCannotBeCreatedIsReportedAndListsNothingHalfMade)
+{
+    fs::remove_all(dir.path() / "Files" / "saves");
+    resetSaveList();
+    SaveDisk::watch(1, SaveDisk::Fault::error);
+    {
+        SaveGame created("Alice", false);
+        EXPECT_EQ(created.listIndex >= 0, std::find(saveNames.begin(), saveNames.end(), "Alice") != saveNames.end());
+    }
+    SaveDisk::stopWatching();
+    ASSERT_FALSE(SaveDisk::stepsTaken().empty());
+    EXPECT_EQ(SaveDisk::stepsTaken()[0], "create folder Files/saves");
+    EXPECT_NE(errors.text().find("Files/saves: cannot be created"), std::string::npos);
+    resetSaveList();
+    const std::vector<std::string>& names = saveList();
+    if (std::find(names.begin(), names.end(), "Alice") != names.end()) {
+        EXPECT_EQ(SaveGame("Alice", true).getText("save_name"), "Alice");
+        EXPECT_TRUE(dir.exists("Files/saves/Alice/meta.data"));
+    }
+}

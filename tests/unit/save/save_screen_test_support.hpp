@@ -69,8 +69,7 @@ public:
     CurrentSaveGuard() = default;
     ~CurrentSaveGuard()
     {
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
     CurrentSaveGuard(const CurrentSaveGuard&) = delete;
     CurrentSaveGuard& operator=(const CurrentSaveGuard&) = delete;

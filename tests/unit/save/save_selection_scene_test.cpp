@@ -151,7 +151,7 @@ TEST_F(SaveSelectionSceneTest, PlayLoadsTheSaveAndOpensItsRoomAtTheSavedPlace)
 {
     writeNumberedSaves(2);
     CapturedStream quiet(std::cerr);  // the rooms of these saves are not on disk
-    currentSave = new SaveGame("previous", true);
+    setCurrentSave(std::make_unique<SaveGame>("previous", true));
     currentSave->setText("marker", "old");
     RunningGame run(new SaveSelectionScene);
     run.press({Key::Down, Key::Enter, Key::Enter});
@@ -195,16 +195,16 @@ TEST_F(SaveSelectionSceneTest, PlayOnASaveThatCannotBeReadStaysOnTheScreen)
         SaveSelectionScene* screen = new SaveSelectionScene;
         std::filesystem::remove_all(caseDir.path() / c.removed);
         CapturedStream errors(std::cerr);
-        SaveGame* before = new SaveGame("before", true);
-        currentSave = before;
+        auto played = std::make_unique<SaveGame>("before", true);
+        SaveGame* const before = played.get();
+        setCurrentSave(std::move(played));
         RunningGame run(screen);
         run.press({Key::Enter, Key::Enter});
         EXPECT_EQ(run.top<SaveSelectionScene>(), screen);
         EXPECT_EQ(screen->chosenSave, 0);
         EXPECT_EQ(currentSave, before);
         EXPECT_NE(errors.text().find("cannot be played"), std::string::npos);
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
 }
 

@@ -19,8 +19,7 @@ protected:
     ~TeleportTest() override
     {
         previousRoomId.clear();
-        delete currentSave;
-        currentSave = nullptr;
+        clearCurrentSave();
     }
 };
 
@@ -147,8 +146,7 @@ TEST_F(TeleportTest, ArrivingFromTheTargetRoomPlacesThePlayerAtTheLastCell)
         {"the first room of the game", "", 0, false},
     };
     for (const Case& c : cases) {
-        delete currentSave;
-        currentSave = new SaveGame("t", true);
+        setCurrentSave(std::make_unique<SaveGame>("t", true));
         currentSave->setNumber(c.coordsFromSave, "coords_from_save");
         currentSave->setNumber(250, "current_player_x");
         currentSave->setNumber(250, "current_player_y");

@@ -1,0 +1,158 @@
+#include "script/anchor_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    int firstColumn;
+    int lastColumn;
+    int firstRow;
+    int lastRow;
+};
+
+// Every anchor looked at, one by one (its cell as cellOf gives it, pinned down below).
+std::vector<std::uint32_t> bruteForce(const std::vector<sf::Vector2f>& anchors, const Box& box)
+{
+    std::vector<std::uint32_t> found;
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        const int column = AnchorGrid::cellOf(anchors[i].x);
+        const int row = AnchorGrid::cellOf(anchors[i].y);
+        if (column >= box.firstColumn && column <= box.lastColumn && row >= box.firstRow && row <= box.lastRow)
+            found.push_back(static_cast<std::uint32_t>(i));
+    }
+    return found;
+}
+
+std::string describe(const Box& box)
+{
+    return "columns " + std::to_string(box.firstColumn) + ".." + std::to_string(box.lastColumn) + ", rows " +
+           std::to_string(box.firstRow) + ".." + std::to_string(box.lastRow);
+}
+
+// A room's worth of anchors: a filled patch, a sparse scatter, cells shared by
+// two anchors, anchors left of and above the origin, and fractions.
+std::vector<sf::Vector2f> roomAnchors()
+{
+    std::vector<sf::Vector2f> anchors;
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 12; ++column)
+            anchors.emplace_back(static_cast<float>(column), static_cast<float>(row + 1));
+    for (int i = 0; i < 60; ++i)
+        anchors.emplace_back(static_cast<float>((i * 37) % 90 - 20), static_cast<float>((i * 53) % 70 - 15));
+    anchors.emplace_back(5.f, 6.f);   // a second anchor on a filled cell
+    anchors.emplace_back(-0.5f, -0.25f);
+    anchors.emplace_back(7.99f, 8.01f);
+    return anchors;
+}
+
+TEST(AnchorGrid, FindsWhatABruteForceScanFinds)
+{
+    const std::vector<sf::Vector2f> anchors = roomAnchors();
+    AnchorGrid grid;
+    grid.build(anchors);
+    EXPECT_TRUE(grid.builtFor(anchors.size()));
+    EXPECT_FALSE(grid.builtFor(anchors.size() + 1));
+    const Box boxes[] = {
+        {0, 11, 1, 12},   // exactly the filled patch: its edges are inside
+        {3, 3, 4, 4},   // one cell
+        {5, 5, 6, 6},   // one cell holding two anchors
+        {7, 8, 7, 8},   // a box on a block's edge (blocks are 8 cells)
+        {8, 8, 0, 100},   // one column, first of a block
+        {-1, -1, -1, -1},   // the fractions below zero
+        {-200, 200, -200, 200},   // everything
+        {12, 40, 13, 40},   // beside the patch, touching its corner
+        {-30, -21, 0, 50},   // left of every anchor
+        {200, 300, 200, 300},   // far outside
+        {4, 3, 0, 10},   // columns the wrong way round: nothing
+        {0, 10, 9, 8},   // rows the wrong way round: nothing
+        {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, 0, 0},
+    };
+    std::vector<std::uint32_t> found = {99};
+    for (const Box& box : boxes) {
+        grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+        EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
+    }
+    // Every one-cell box over the area, so each block edge is crossed.
+    for (int row = -16; row <= 72; ++row)
+        for (int column = -24; column <= 72; ++column) {
+            const Box box{column, column + 1, row, row + 2};
+            grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+            ASSERT_EQ(found, bruteForce(anchors, box)) << describe(box);
+        }
+}
+
+// Nothing filed finds nothing; filed again, the grid forgets what it held.
+TEST(AnchorGrid, AnEmptyOrRebuiltGridFindsOnlyWhatItHolds)
+{
+    AnchorGrid grid;
+    std::vector<std::uint32_t> found = {7};
+    grid.find(-100, 100, -100, 100, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(grid.builtFor(0));
+    grid.build({});
+    EXPECT_TRUE(grid.builtFor(0));
+    grid.find(-100, 100, -100, 100, found);
+    EXPECT_TRUE(found.empty());
+
+    grid.build({{1.f, 1.f}, {2.f, 2.f}});
+    grid.build({{50.f, 50.f}});
+    grid.find(-100, 100, -100, 100, found);
+    EXPECT_EQ(found, std::vector<std::uint32_t>{0});
+    grid.find(0, 10, 0, 10, found);
+    EXPECT_TRUE(found.empty());
+}
+
+// Anchors spread far wider than any room (larger blocks) and ones at the edge
+// of what a float holds are found like any other.
+TEST(AnchorGrid, FarSpreadAnchorsAreFoundExactly)
+{
+    const std::vector<sf::Vector2f> anchors = {
+        {0.f, 0.f},    {1.0e6f, 3.f},  {-1.0e6f, -1.0e6f}, {12345.f, -54321.f},
+        {1.0e9f, 0.f}, {-1.0e9f, 0.f}, {3.f, 1.0e6f},
+    };
+    AnchorGrid grid;
+    grid.build(anchors);
+    const Box boxes[] = {
+        {0, 0, 0, 0},
+        {-1000000, 1000000, -1000000, 1000000},
+        {12345, 12345, -54321, -54321},
+        {12346, 20000, -60000, 0},
+        {AnchorGrid::cellOf(1.0e9f), AnchorGrid::cellOf(1.0e9f), 0, 0},
+        {AnchorGrid::cellOf(-1.0e9f), 0, 0, 0},
+    };
+    std::vector<std::uint32_t> found;
+    for (const Box& box : boxes) {
+        grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+        EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
+    }
+}
+
+// A coordinate becomes the cell it lies in, rounded down, and stays far inside int.
+TEST(AnchorGrid, CellOfRoundsDownAndStaysInRange)
+{
+    struct Case {
+        float value;
+        int cell;
+    };
+    const Case cases[] = {
+        {0.f, 0},
+        {0.99f, 0},
+        {-0.01f, -1},
+        {-1.f, -1},
+        {7.f, 7},
+        {1.0e9f, 100000000},
+        {-1.0e9f, -100000000},
+        {std::numeric_limits<float>::infinity(), 100000000},
+        {-std::numeric_limits<float>::infinity(), -100000000},
+        {std::numeric_limits<float>::quiet_NaN(), -100000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnchorGrid::cellOf(c.value), c.cell) << c.value;
+}
+
+}   // namespace
