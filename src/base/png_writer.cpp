@@ -58,7 +58,8 @@ bool writePaletteFile(const sf::Image& image, const std::vector<std::uint32_t>& 
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const std::uint32_t c = palette[i];
         indexOf[c] = static_cast<png_byte>(i);
-        colours.push_back({static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
+        colours.push_back(
+            {static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
         if ((c & 0xffu) != 0xffu)
             alphas.push_back(static_cast<png_byte>(c & 0xffu));
     }
@@ -88,8 +89,8 @@ bool writePaletteFile(const sf::Image& image, const std::vector<std::uint32_t>& 
     }
     png_init_io(png, file);
     png_set_compression_level(png, Z_BEST_COMPRESSION);
-    png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     if (!alphas.empty())
         png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);

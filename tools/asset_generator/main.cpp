@@ -133,8 +133,9 @@ std::string difference(const std::string& drawn, const std::string& committed)
     if (fs::path(drawn).extension() != ".png") {
         std::string mine;
         std::string theirs;
-        return readBytes(drawn, mine) && readBytes(committed, theirs) && mine == theirs ? ""
-                                                                                        : "differs from what the code writes";
+        return readBytes(drawn, mine) && readBytes(committed, theirs) && mine == theirs
+                   ? ""
+                   : "differs from what the code writes";
     }
     sf::Vector2u drawnSize;
     sf::Vector2u committedSize;
@@ -148,7 +149,8 @@ std::string difference(const std::string& drawn, const std::string& committed)
         return "is " + std::to_string(committedSize.x) + " x " + std::to_string(committedSize.y) +
                " pixels, the code draws " + std::to_string(drawnSize.x) + " x " + std::to_string(drawnSize.y);
     for (std::size_t i = 0; i < mine.size(); i += 4)
-        if (!std::equal(mine.begin() + static_cast<std::ptrdiff_t>(i), mine.begin() + static_cast<std::ptrdiff_t>(i + 4),
+        if (!std::equal(mine.begin() + static_cast<std::ptrdiff_t>(i),
+                        mine.begin() + static_cast<std::ptrdiff_t>(i + 4),
                         theirs.begin() + static_cast<std::ptrdiff_t>(i))) {
             const std::size_t pixel = i / 4;
             return "differs from what the code draws, first at pixel (" + std::to_string(pixel % drawnSize.x) + ", " +
@@ -162,7 +164,7 @@ bool named(const std::string& path, const std::string& only)
     return only.empty() || path == only || path == only + ".png";
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -217,7 +219,7 @@ int main(int argc, char** argv)
     if (!options.only.empty() && !found) {
         std::cerr << "asset_generator: the code draws no picture '" << options.only << "'"
                   << (byHand.count(options.only) + byHand.count(options.only + ".png") > 0 ? " (it is painted by hand)"
-                                                                                             : "")
+                                                                                           : "")
                   << '\n';
         return 2;
     }

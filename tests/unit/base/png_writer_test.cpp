@@ -99,8 +99,7 @@ TEST(PngWriter, WritesAPaletteFileForAtMost256Colours)
         unsigned colours;
         char colourType;   // IHDR: 3 palette, 6 RGBA
     };
-    const Case cases[] = {{"256 colours, see-through ones among them", 256, 3},
-                          {"257 colours", 257, 6}};
+    const Case cases[] = {{"256 colours, see-through ones among them", 256, 3}, {"257 colours", 257, 6}};
     for (const Case& c : cases) {
         const sf::Image picture = paint(40, 13, [&c](unsigned x, unsigned y) {
             const unsigned i = (x + y * 40) % c.colours;
