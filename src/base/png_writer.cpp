@@ -2,10 +2,19 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 #include <zlib.h>
 
 namespace {
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 
 bool fullyOpaque(const sf::Uint8* pixels, std::size_t count)
 {
@@ -26,6 +35,92 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
 }
 
 void flushNothing(png_structp) {}
+
+// The entries of a palette picture: see-through ones first, so the tRNS chunk
+// stops at the last of them; within each group by colour, so the file is the
+// same on every run.
+std::vector<std::uint32_t> paletteOf(const sf::Uint8* pixels, std::size_t count)
+{
+    std::vector<std::uint32_t> colours;
+    colours.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const sf::Uint8* p = pixels + i * 4;
+        colours.push_back(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+    }
+    std::sort(colours.begin(), colours.end(), [](std::uint32_t a, std::uint32_t b) {
+        const bool aOpaque = (a & 0xffu) == 0xffu;
+        const bool bOpaque = (b & 0xffu) == 0xffu;
+        return aOpaque != bOpaque ? bOpaque : a < b;
+    });
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    return colours;
+}
+
+bool encodePaletteBytes(const sf::Image& image, const std::vector<std::uint32_t>& palette, std::string& bytes)
+{
+    const unsigned width = image.getSize().x;
+    const unsigned height = image.getSize().y;
+    const int depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
+    std::map<std::uint32_t, png_byte> indexOf;
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint32_t c = palette[i];
+        indexOf[c] = static_cast<png_byte>(i);
+        colours.push_back(
+            {static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
+        if ((c & 0xffu) != 0xffu)
+            alphas.push_back(static_cast<png_byte>(c & 0xffu));
+    }
+    const int perByte = 8 / depth;
+    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>((width + perByte - 1) / perByte));
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const sf::Uint8* p = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
+            const png_byte index =
+                indexOf[std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]];
+            const int shift = 8 - depth * (static_cast<int>(x % perByte) + 1);
+            rows[y][x / perByte] = static_cast<png_byte>(rows[y][x / perByte] | index << shift);
+        }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        bytes.clear();
+        return false;
+    }
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    if (!alphas.empty())
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The bytes as a whole file; false when it cannot be opened or written whole.
+bool writeFile(const std::string& bytes, const std::string& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return false;
+    std::FILE* written = file.release();
+    const bool flushed = std::fflush(written) == 0;
+    return std::fclose(written) == 0 && flushed;
+}
 }
 
 bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
@@ -70,4 +165,29 @@ bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+bool PngWriter::encodePalette(const sf::Image& picture, std::string& bytes)
+{
+    bytes.clear();
+    const sf::Vector2u size = picture.getSize();
+    if (size.x == 0 || size.y == 0)
+        return false;
+    const std::vector<std::uint32_t> palette =
+        paletteOf(picture.getPixelsPtr(), static_cast<std::size_t>(size.x) * size.y);
+    if (palette.size() > 256)
+        return encode(picture, bytes);
+    return encodePaletteBytes(picture, palette, bytes);
+}
+
+bool PngWriter::write(const sf::Image& picture, const std::string& path)
+{
+    std::string bytes;
+    return encode(picture, bytes) && writeFile(bytes, path);
+}
+
+bool PngWriter::writePalette(const sf::Image& picture, const std::string& path)
+{
+    std::string bytes;
+    return encodePalette(picture, bytes) && writeFile(bytes, path);
 }

@@ -14,4 +14,18 @@ public:
     // The whole PNG file in `bytes`; false (and `bytes` empty) for an empty picture
     // or when libpng gives up.
     static bool encode(const sf::Image& picture, std::string& bytes);
+
+    // The same picture as a palette PNG (1 to 8 bits an entry, see-through
+    // entries kept, zlib's best level), for a picture of at most 256 colours:
+    // it reads back to the same RGBA pixels and decodes with a fraction of the
+    // memory an RGBA one needs. A picture of more colours is encoded as
+    // encode() does.
+    static bool encodePalette(const sf::Image& picture, std::string& bytes);
+
+    // For the tools that draw the game's pictures: the same two, written to a
+    // file. False when the file cannot be opened or written whole; a file left
+    // half written is for the caller to remove. (A save's bytes go through the
+    // save's own disk steps instead.)
+    static bool write(const sf::Image& picture, const std::string& path);
+    static bool writePalette(const sf::Image& picture, const std::string& path);
 };

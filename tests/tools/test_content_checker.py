@@ -107,6 +107,13 @@ CASES = {
         ("error", "sequences/vasile.txt", 11, 11, "the story needs item 'apple' here")],
     "type_mark_unknown": [
         ("warning", "items/types.txt", 4, 12, "'kep' after the stack rule means nothing: only 'kept' does")],
+    # One pixel off the palette (a save's thumbnail, a screenshot, is not held to it).
+    "picture_off_palette": [
+        ("warning", "items/apple_sketch.png", None, None,
+         "pixel (2, 1) is #c8783cff, which is not in the game's palette")],
+    "picture_half_see_through": [
+        ("warning", "items/apple_sketch.png", None, None,
+         "pixel (1, 1) is #80503480, which is not in the game's palette (half see-through)")],
     "welcome_missing": [
         ("error", "sequences/welcome.txt", None, None, "the opening sequence of a new game is missing")],
 }

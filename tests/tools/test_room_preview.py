@@ -8,11 +8,11 @@ import tempfile
 import unittest
 import zlib
 
-from tool_rig import FixtureFolder, png_pixels, run_tool, tool
+from tool_rig import PICTURE_COLOUR, ROOM_COLOUR, FixtureFolder, png_pixels, run_tool, tool
 
 CELL = 64            # design units (output pixels) per cell: 16 picture pixels drawn 4 times enlarged
-FLOOR = (90, 70, 50, 255)      # the colour of the fixture's room pictures
-LAMP = (200, 120, 60, 255)     # the colour of the fixture's other pictures
+FLOOR = ROOM_COLOUR            # the colour of the fixture's room pictures
+LAMP = PICTURE_COLOUR          # the colour of the fixture's other pictures
 
 
 def preview(*args):

@@ -5,8 +5,9 @@ QP_BUILD_DIR (for example build/release). Fixtures live in tests/tools/fixtures:
 `clean/` is a small, fault-free Files tree; every other folder there is one case,
 holding only the files that differ from `clean/` (laid over it), and optionally
 `delete.txt` (paths to remove) and `pictures.txt` (pictures to draw). The
-repository holds no pictures: `materialize` draws every picture a fixture needs
-(the room pictures from their grid size, and the ones listed in pictures.txt).
+fixtures hold pictures only where their pixels matter: `materialize` draws every
+other picture a fixture needs (the room pictures from their grid size, and the
+ones listed in pictures.txt).
 """
 import atexit
 import os
@@ -73,7 +74,14 @@ def run_tool(args, cwd=None, display=False, env=None):
     return done.returncode, done.stdout, done.stderr
 
 
-def png_bytes(width, height, rgba=(200, 120, 60, 255)):
+# The fixtures' pictures are of one colour each, both from the game's palette
+# (tools/palette/palette.hpp: Wood and WoodDark), so the content checker finds
+# nothing to say about their colours.
+PICTURE_COLOUR = (128, 80, 52, 255)
+ROOM_COLOUR = (84, 52, 40, 255)
+
+
+def png_bytes(width, height, rgba=PICTURE_COLOUR):
     """A PNG of one colour, written by hand so the tests need no image library."""
     row = b"\x00" + bytes(rgba) * width
     raw = row * height
@@ -138,7 +146,7 @@ def materialize(case, into):
         if os.path.exists(format_path) and picture not in deleted:
             size = room_grid_size(format_path) or (1, 1)
             with open(os.path.join(into, picture), "wb") as out:
-                out.write(png_bytes(size[0] * 16, size[1] * 16, (90, 70, 50, 255)))
+                out.write(png_bytes(size[0] * 16, size[1] * 16, ROOM_COLOUR))
     for path in deleted:
         full = os.path.join(into, path)
         if os.path.isdir(full):

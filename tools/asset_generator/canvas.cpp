@@ -1,14 +1,14 @@
 #include "canvas.hpp"
-#include <png.h>
+
+#include "base/png_writer.hpp"
+
 #include <algorithm>
-#include <vector>
-#include <memory>
-#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <vector>
 
 Canvas::Canvas(int width, int height, Colour fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -297,7 +297,8 @@ sf::Image Canvas::toImage(int scale) const
     return image;
 }
 
-bool Canvas::save(const std::string& path, int scale) const
+namespace {
+bool makeFolderOf(const std::string& path)
 {
     const std::filesystem::path file(path);
     std::error_code error;
@@ -307,105 +308,26 @@ bool Canvas::save(const std::string& path, int scale) const
         std::cerr << "asset_generator: cannot create the folder of " << path << ": " << error.message() << '\n';
         return false;
     }
-    if (!toImage(scale).saveToFile(path)) {
+    return true;
+}
+}
+
+bool Canvas::save(const std::string& path, int scale) const
+{
+    if (!makeFolderOf(path))
+        return false;
+    if (!PngWriter::write(toImage(scale), path)) {
         std::cerr << "asset_generator: cannot write " << path << '\n';
         return false;
     }
     return true;
 }
 
-namespace {
-struct ClosedFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The entries of a palette picture: see-through ones first, so the tRNS chunk
-// stops at the last of them; within each group by colour, so the file is the
-// same on every run.
-std::vector<std::uint32_t> paletteOf(const sf::Image& image)
-{
-    const sf::Uint8* pixels = image.getPixelsPtr();
-    const std::size_t count = static_cast<std::size_t>(image.getSize().x) * image.getSize().y;
-    std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i < count; ++i) {
-        const sf::Uint8* p = pixels + i * 4;
-        colours.push_back(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
-    }
-    std::sort(colours.begin(), colours.end(), [](std::uint32_t a, std::uint32_t b) {
-        const bool aOpaque = (a & 0xffu) == 0xffu;
-        const bool bOpaque = (b & 0xffu) == 0xffu;
-        return aOpaque != bOpaque ? bOpaque : a < b;
-    });
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    return colours;
-}
-
-bool writePalettePng(const sf::Image& image, const std::vector<std::uint32_t>& palette, std::FILE* file)
-{
-    const unsigned width = image.getSize().x;
-    const unsigned height = image.getSize().y;
-    const int depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
-    std::map<std::uint32_t, png_byte> indexOf;
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const std::uint32_t c = palette[i];
-        indexOf[c] = static_cast<png_byte>(i);
-        colours.push_back({static_cast<png_byte>(c >> 24), static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8)});
-        if ((c & 0xffu) != 0xffu)
-            alphas.push_back(static_cast<png_byte>(c & 0xffu));
-    }
-    const int perByte = 8 / depth;
-    std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>((width + perByte - 1) / perByte));
-    const sf::Uint8* pixels = image.getPixelsPtr();
-    for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x) {
-            const sf::Uint8* p = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
-            const png_byte index =
-                indexOf[std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]];
-            const int shift = 8 - depth * (static_cast<int>(x % perByte) + 1);
-            rows[y][x / perByte] = static_cast<png_byte>(rows[y][x / perByte] | index << shift);
-        }
-    std::vector<png_bytep> pointers;
-    for (auto& row : rows)
-        pointers.push_back(row.data());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    if (!alphas.empty())
-        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-}
-
 bool Canvas::savePalette(const std::string& path, int scale) const
 {
-    const sf::Image image = toImage(scale);
-    const std::vector<std::uint32_t> palette = paletteOf(image);
-    if (palette.size() > 256)
-        return save(path, scale);
-    const std::filesystem::path file(path);
-    std::error_code error;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), error);
-    std::unique_ptr<std::FILE, ClosedFile> out(error ? nullptr : std::fopen(path.c_str(), "wb"));
-    if (!out || !writePalettePng(image, palette, out.get()) || std::fflush(out.get()) != 0) {
+    if (!makeFolderOf(path))
+        return false;
+    if (!PngWriter::writePalette(toImage(scale), path)) {
         std::cerr << "asset_generator: cannot write " << path << '\n';
         return false;
     }

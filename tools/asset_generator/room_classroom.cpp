@@ -1,6 +1,6 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
-#include "room_layout.hpp"
+#include "room_grid.hpp"
 #include "room_tiles.hpp"
 #include "idle_strip.hpp"
 
@@ -11,40 +11,21 @@
 
 namespace {
 
-const RoomLayout classroom = {
-    "quorvin_classroom",
-    {
-        "##############",
-        "##############",
-        "#c...aAA...bk#",
-        "#....TTT....s#",
-        "#...........s#",
-        "#.md....dd..s#",
-        "#.g.........s#",
-        "#.ddr...dn...#",
-        "#............#",
-        "#.........D.p#",
-        "##############",
-    },
-    // floor, wall, desks, Anna's place, teacher's desk front (upper half
-    // solid), corner cabinet (upper-left triangle solid), shelf (right half
-    // solid), cabinet, the apple basket on the floor beside it (its spot:
-    // the hint shows over the basket itself), door passage, rug, plant pot, Milo's satchel
-    // (solid: the player talks to Milo from his side, never standing over him),
-    // and the cell of Anna's place that her picture stands on
-    ".#dmnATcskbDrpga",
-    {0, 1, 1, 1, 1, 1, 5, 7, 2, 1, 1, 0, 0, 1, 1, 1},
-};
+// The codes of the desk cells in the room's format.txt: the double desks, the
+// front left one where Milo sits, and the one the note lies on.
+constexpr int deskCode = 2;
+constexpr int miloDeskCode = 9;
+constexpr int noteDeskCode = 10;
 
-bool isDesk(char c)
+bool isDesk(int code)
 {
-    return c == 'd' || c == 'm' || c == 'n';
+    return code == deskCode || code == miloDeskCode || code == noteDeskCode;
 }
 
 void paintWallsAndFloor(Canvas& canvas)
 {
-    const int width = classroom.width() * cellSize;
-    const int height = classroom.height() * cellSize;
+    const int width = canvas.width();
+    const int height = canvas.height();
     paintPlankFloor(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, height - 3 * cellSize, 4);
     const WallColours colours = {Colour::Parchment, Colour::Tan, Colour::Wood, Colour::WoodDark, Colour::WoodLight};
     paintBackWall(canvas, cellSize, 0, width - 2 * cellSize, colours);
@@ -422,15 +403,16 @@ void paintDesk(Canvas& canvas, int column, int row, bool joinedLeft, bool joined
     castShadow(canvas, x, y + 17, 16, 1, true);
 }
 
-void paintDesks(Canvas& canvas, const Stance* milo)
+void paintDesks(Canvas& canvas, const RoomGrid& classroom, const Stance* milo)
 {
     for (int row = 0; row < classroom.height(); ++row)
         for (int column = 0; column < classroom.width(); ++column) {
-            const char here = classroom.at(column, row);
+            const int here = classroom.codeAt(column, row);
             if (!isDesk(here))
                 continue;
-            paintDesk(canvas, column, row, isDesk(classroom.at(column - 1, row)),
-                      isDesk(classroom.at(column + 1, row)), here == 'm', here == 'm' ? milo : nullptr);
+            const bool milosDesk = here == miloDeskCode;
+            paintDesk(canvas, column, row, isDesk(classroom.codeAt(column - 1, row)),
+                      isDesk(classroom.codeAt(column + 1, row)), milosDesk, milosDesk ? milo : nullptr);
         }
 }
 
@@ -554,7 +536,7 @@ Canvas drawDeskNote()
 
 // The room as the picture shows it, with Anna and Milo in the given stances,
 // or without them (nullptr): they are pictures of their own, standing on their cells.
-Canvas paintClassroom(const Stance* anna, const Stance* milo)
+Canvas paintClassroom(const RoomGrid& classroom, const Stance* anna, const Stance* milo)
 {
     Canvas canvas(classroom.width() * cellSize, classroom.height() * cellSize);
     paintWallsAndFloor(canvas);
@@ -578,7 +560,7 @@ Canvas paintClassroom(const Stance* anna, const Stance* milo)
     paintTeacherDesk(canvas);
     paintCabinetWithBasket(canvas);
     paintShelf(canvas);
-    paintDesks(canvas, milo);
+    paintDesks(canvas, classroom, milo);
     paintSatchel(canvas);
     paintDoorway(canvas);
     // The plant's shadow: the plant itself is a picture placed on the cell.
@@ -588,10 +570,13 @@ Canvas paintClassroom(const Stance* anna, const Stance* milo)
 
 } // namespace
 
-bool drawClassroom(const std::string& files)
+bool drawClassroom(const std::string& files, const std::string& into)
 {
-    const std::string folder = files + "rooms/" + classroom.id + "/";
-    bool good = paintClassroom(nullptr, nullptr).save(folder + "image.png");
+    RoomGrid classroom;
+    if (!classroom.load(files, "quorvin_classroom"))
+        return false;
+    const std::string folder = into + "rooms/" + classroom.id() + "/";
+    bool good = paintClassroom(classroom, nullptr, nullptr).save(folder + "image.png");
     // Anna breathes, blinks (once, or twice in a row) and glances at the class;
     // Milo bends over his copybook, looks up at the window and back.
     const Stance still;
@@ -603,8 +588,8 @@ bool drawClassroom(const std::string& files)
     glance.look = 1;
     const std::vector<IdleStep> anna = {{still, 26}, {blink, 1}, {still, 14}, {breath, 9}, {still, 11},
                                         {glance, 7}, {still, 3}, {blink, 1}, {still, 2}, {blink, 1}, {still, 5}};
-    good = saveIdleStrip(folder + "anna.png", [](const Stance* stance) { return paintClassroom(stance, nullptr); },
-                         anna, 5, 2) && good;
+    const PaintRoom paintAnna = [&](const Stance* stance) { return paintClassroom(classroom, stance, nullptr); };
+    good = saveIdleStrip(folder + "anna.png", paintAnna, anna, 5, 2) && good;
     Stance nodding;
     nodding.nod = 1;
     Stance window;
@@ -613,8 +598,8 @@ bool drawClassroom(const std::string& files)
     sigh.rise = 1;
     const std::vector<IdleStep> milo = {{still, 18}, {nodding, 4}, {still, 3}, {nodding, 4}, {still, 12},
                                         {window, 10}, {still, 6}, {sigh, 5}, {still, 9}};
-    good = saveIdleStrip(folder + "milo.png", [](const Stance* stance) { return paintClassroom(nullptr, stance); },
-                         milo, 2, 5) && good;
+    const PaintRoom paintMilo = [&](const Stance* stance) { return paintClassroom(classroom, nullptr, stance); };
+    good = saveIdleStrip(folder + "milo.png", paintMilo, milo, 2, 5) && good;
     good = drawRug().save(folder + "rug.png") && good;
     good = drawPlant().save(folder + "plant.png") && good;
     good = drawDeskNote().save(folder + "desk_note.png") && good;
@@ -629,6 +614,5 @@ bool drawClassroom(const std::string& files)
     }
     good = drawTowerWindow(9, 40).save(folder + "window_stopped.png") && good;
     good = drawTowerWindow(10, 0).save(folder + "window_running.png") && good;
-    good = checkRoomGrid(files, classroom) && good;
     return good;
 }

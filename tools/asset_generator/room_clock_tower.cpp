@@ -1,6 +1,6 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
-#include "room_layout.hpp"
+#include "room_grid.hpp"
 #include "room_tiles.hpp"
 
 #include <utility>
@@ -12,31 +12,6 @@
 
 namespace {
 
-const RoomLayout tower = {
-    "quorvin_clock_tower",
-    {
-        "##############",
-        "######D#######",
-        "#kGgGMMMMOoBB#",
-        "#....mMMn..bB#",
-        "#.....PP.....#",
-        "#.....pP.....#",
-        "#...........W#",
-        "#...........W#",
-        "#...........W#",
-        "#............#",
-        "#.....SS.....#",
-        "##############",
-    },
-    // floor, wall, corner beam (upper-left triangle solid), gear train and the
-    // gap of its missing cog, clockwork frame, big gears, the frame's slanted
-    // feet, the bell's cell, pendulum case, workbench (right half solid), stairs,
-    // the second big gear, the wall cell carrying the dial after the bell, and
-    // the floor under the bell (solid, so nobody walks behind what hangs there)
-    ".#kGgMOmnbPpWSoDB",
-    {0, 1, 7, 1, 1, 1, 1, 9, 7, 1, 1, 1, 2, 0, 1, 1, 1},
-};
-
 // Old attic boards, a shade darker than the floors downstairs.
 void paintTowerFloor(Canvas& canvas, int x, int y, int w, int h)
 {
@@ -46,7 +21,7 @@ void paintTowerFloor(Canvas& canvas, int x, int y, int w, int h)
 
 void paintWalls(Canvas& canvas)
 {
-    const int width = tower.width() * cellSize;
+    const int width = canvas.width();
     // The back wall: rough stone courses, darker than the facade outside.
     for (int py = 0; py < 2 * cellSize; ++py)
         for (int px = cellSize; px < width - cellSize; ++px) {
@@ -372,9 +347,12 @@ Canvas drawBell()
 
 } // namespace
 
-bool drawClockTower(const std::string& files)
+bool drawClockTower(const std::string& files, const std::string& into)
 {
-    const std::string folder = files + "rooms/" + tower.id + "/";
+    RoomGrid tower;
+    if (!tower.load(files, "quorvin_clock_tower"))
+        return false;
+    const std::string folder = into + "rooms/" + tower.id() + "/";
     const int width = tower.width() * cellSize;
     const int height = tower.height() * cellSize;
     Canvas canvas(width, height);
@@ -404,6 +382,5 @@ bool drawClockTower(const std::string& files)
     good = drawBell().save(folder + "bell.png") && good;
     good = drawDialAtTen().save(folder + "dial_at_ten.png") && good;
     good = drawOiledGears().save(folder + "gears_oiled.png") && good;
-    good = checkRoomGrid(files, tower) && good;
     return good;
 }

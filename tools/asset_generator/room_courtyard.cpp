@@ -1,6 +1,6 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
-#include "room_layout.hpp"
+#include "room_grid.hpp"
 #include "room_tiles.hpp"
 #include "idle_strip.hpp"
 
@@ -11,34 +11,6 @@
 // inside garden walls and a hedge.
 
 namespace {
-
-const RoomLayout courtyard = {
-    "quorvin_courtyard",
-    {
-        "##################",
-        "####w#############",
-        "#.......d..RRRRR.#",
-        "#f...............#",
-        "#f.CCC.......VW..#",
-        "#f.cTC......gv...#",
-        "#f......qep......#",
-        "#f......eoe......#",
-        "#f......zex....bb#",
-        "#f...s...........#",
-        "#..........hhhh..#",
-        "##################",
-    },
-    // grass, walls and hedge, the classroom window, the door passage, rose
-    // bed (upper half solid), flower border (left half solid), Vasile, the
-    // wheelbarrow, the pear tree's crown and trunk, the fountain (its corners
-    // are triangles, the rest solid), bench (upper half solid), sundial, herb
-    // boxes (lower half solid); the ground under the crown is solid all round
-    // the trunk, so nobody stands where the crown and the player would cross;
-    // Vasile's basket of weeds (solid: the player talks to him from before it);
-    // the grass beside the basket that his picture stands on
-    ".#wdRfVWcTqepozxbshCvg",
-    {0, 1, 1, 0, 5, 3, 1, 1, 1, 1, 6, 1, 8, 1, 9, 7, 5, 1, 4, 1, 1, 0},
-};
 
 void paintGrass(Canvas& canvas, int x, int y, int w, int h)
 {
@@ -107,7 +79,7 @@ void paintPaths(Canvas& canvas)
 
 void paintFacade(Canvas& canvas)
 {
-    const int width = courtyard.width() * cellSize;
+    const int width = canvas.width();
     // Roof eaves, then stone blocks down to the ground.
     canvas.fillRect(0, 0, width, 4, Colour::RedDark);
     for (int x = 0; x < width; x += 4)
@@ -170,8 +142,8 @@ void paintDoor(Canvas& canvas)
 
 void paintSideWalls(Canvas& canvas)
 {
-    const int width = courtyard.width() * cellSize;
-    const int height = courtyard.height() * cellSize;
+    const int width = canvas.width();
+    const int height = canvas.height();
     // Low stone garden walls seen from above, capped with slabs.
     for (int side = 0; side < 2; ++side) {
         const int x = side == 0 ? 0 : width - cellSize;
@@ -550,7 +522,7 @@ Canvas drawFountainStrip()
 
 // The garden as the picture shows it, with Vasile in the given stance or
 // without him (nullptr): he is a picture of his own, standing beside his basket.
-Canvas paintCourtyard(const Stance* vasile)
+Canvas paintCourtyard(const RoomGrid& courtyard, const Stance* vasile)
 {
     const int width = courtyard.width() * cellSize;
     const int height = courtyard.height() * cellSize;
@@ -581,10 +553,14 @@ Canvas paintCourtyard(const Stance* vasile)
 
 } // namespace
 
-bool drawCourtyard(const std::string& files)
+bool drawCourtyard(const std::string& files, const std::string& into)
 {
-    const std::string folder = files + "rooms/" + courtyard.id + "/";
-    bool good = paintCourtyard(nullptr).save(folder + "image.png");
+    RoomGrid courtyard;
+    if (!courtyard.load(files, "quorvin_courtyard"))
+        return false;
+    const std::string folder = into + "rooms/" + courtyard.id() + "/";
+    const PaintRoom paint = [&](const Stance* stance) { return paintCourtyard(courtyard, stance); };
+    bool good = paint(nullptr).save(folder + "image.png");
     // Vasile breathes slowly, blinks, and turns his eyes to his roses.
     const Stance still;
     Stance blink;
@@ -598,9 +574,8 @@ bool drawCourtyard(const std::string& files)
     const std::vector<IdleStep> vasile = {{still, 16}, {breath, 8}, {still, 12}, {blink, 1}, {still, 7},
                                           {roses, 12}, {still, 5}, {breath, 8}, {still, 4}, {nod, 3},
                                           {still, 2}, {blink, 1}, {still, 10}};
-    good = saveIdleStrip(folder + "vasile.png", paintCourtyard, vasile, 12, 5) && good;
+    good = saveIdleStrip(folder + "vasile.png", paint, vasile, 12, 5) && good;
     good = pearTreeRows(0, crownFrontRows).save(folder + "pear_tree.png") && good;
     good = drawFountainStrip().save(folder + "fountain_pendulum.png") && good;
-    good = checkRoomGrid(files, courtyard) && good;
     return good;
 }

@@ -1,6 +1,6 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
-#include "room_layout.hpp"
+#include "room_grid.hpp"
 #include "room_tiles.hpp"
 #include "idle_strip.hpp"
 
@@ -12,34 +12,13 @@
 
 namespace {
 
-const RoomLayout hallway = {
-    "quorvin_hallway",
-    {
-        "####################",
-        "################TT##",
-        "#.C.D..BB..jQ...SS.#",
-        "#...........u......#",
-        "#..................#",
-        "#<................>#",
-        "#..................#",
-        "#..................#",
-        "#.....P...v...P....#",
-        "####################",
-    },
-    // floor, wall, classroom door passage, bench (upper half solid), Quorvin,
-    // tower door niche (solid: the door, then the stairs, rise from the floor
-    // before it), the floor before the niche where the stairs are entered,
-    // clock, planters, library and courtyard passages, the storeroom passage, and
-    // Quorvin's bucket (solid: the player talks to him from before it, never standing over him),
-    // and the floor beside him that his picture stands on
-    ".#DBQTSCP>v<uj",
-    {0, 1, 0, 5, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0},
-};
+// The code of the planters' cells in the room's format.txt.
+constexpr int planterCode = 7;
 
 void paintWallsAndFloor(Canvas& canvas)
 {
-    const int width = hallway.width() * cellSize;
-    const int height = hallway.height() * cellSize;
+    const int width = canvas.width();
+    const int height = canvas.height();
     paintTileFloor(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, height - 3 * cellSize);
     // The runner down the corridor.
     const int top = 4 * cellSize + 10;
@@ -477,7 +456,7 @@ void paintPlanter(Canvas& canvas, int column, int row)
 
 // The room as the picture shows it, with Quorvin in the given stance or
 // without him (nullptr): he is a picture of his own, standing beside his cell.
-Canvas paintHallway(const Stance* quorvin)
+Canvas paintHallway(const RoomGrid& hallway, const Stance* quorvin)
 {
     Canvas canvas(hallway.width() * cellSize, hallway.height() * cellSize);
     paintWallsAndFloor(canvas);
@@ -498,17 +477,21 @@ Canvas paintHallway(const Stance* quorvin)
     paintBucket(canvas);
     for (int row = 0; row < hallway.height(); ++row)
         for (int column = 0; column < hallway.width(); ++column)
-            if (hallway.at(column, row) == 'P')
+            if (hallway.codeAt(column, row) == planterCode)
                 paintPlanter(canvas, column, row);
     return canvas;
 }
 
 } // namespace
 
-bool drawHallway(const std::string& files)
+bool drawHallway(const std::string& files, const std::string& into)
 {
-    const std::string folder = files + "rooms/" + hallway.id + "/";
-    bool good = paintHallway(nullptr).save(folder + "image.png");
+    RoomGrid hallway;
+    if (!hallway.load(files, "quorvin_hallway"))
+        return false;
+    const std::string folder = into + "rooms/" + hallway.id() + "/";
+    const PaintRoom paint = [&](const Stance* stance) { return paintHallway(hallway, stance); };
+    bool good = paint(nullptr).save(folder + "image.png");
     // The janitor's heart is a pendulum that never stops; his lenses dim now and then.
     std::vector<IdleStep> quorvin;
     for (int beat = 0; beat < 6; ++beat)
@@ -518,7 +501,7 @@ bool drawHallway(const std::string& files)
             stance.eyesShut = (beat == 1 && swing == 1) || (beat == 4 && swing == -1);
             quorvin.push_back({stance, swing == 0 ? 2 : 4});
         }
-    good = saveIdleStrip(folder + "quorvin.png", paintHallway, quorvin, 11, 2) && good;
+    good = saveIdleStrip(folder + "quorvin.png", paint, quorvin, 11, 2) && good;
     good = drawTowerDoor().save(folder + "tower_door.png") && good;
     good = drawFallenChain().save(folder + "fallen_chain.png") && good;
     good = drawGrandfatherClock(9, 40, 0).save(folder + "grandfather_clock_stopped.png") && good;
@@ -530,6 +513,5 @@ bool drawHallway(const std::string& files)
             strip.blit(drawGrandfatherClock(10, 0, swing[frame]), 16 * frame, 0);
         good = strip.save(folder + "grandfather_clock_running.png") && good;
     }
-    good = checkRoomGrid(files, hallway) && good;
     return good;
 }

@@ -1,6 +1,6 @@
 #include "ornaments.hpp"
 #include "pictures.hpp"
-#include "room_layout.hpp"
+#include "room_grid.hpp"
 #include "room_tiles.hpp"
 #include "idle_strip.hpp"
 
@@ -11,30 +11,6 @@
 // bookcase near the bottom. The door to the hallway is in the left wall.
 
 namespace {
-
-const RoomLayout library = {
-    "quorvin_library",
-    {
-        "################",
-        "######HH########",
-        "#KK.L....XvVX.q#",
-        "#........lCCr..#",
-        "#..............#",
-        "#d............S#",
-        "#...TT...TT...S#",
-        "#...hh...hh...S#",
-        "#.....u.......S#",
-        "#PG........BB..#",
-        "################",
-    },
-    // floor, wall, portrait, card catalogue, lectern, counter back and Mrs.
-    // Vell, corner shelf (upper-right triangle solid), counter ends (the
-    // slanted corners), counter, door passage, wall shelves (right half
-    // solid), tables, benches (upper half solid), rug, palm, globe, bookcase,
-    // and Mrs. Vell's cell that her picture stands on
-    ".#HKLXVqlCrdSThuPGBv",
-    {0, 1, 1, 1, 1, 1, 1, 9, 9, 1, 7, 0, 2, 1, 5, 0, 1, 1, 1, 1},
-};
 
 const Colour spines[] = {Colour::Red,   Colour::Blue,      Colour::Green, Colour::Brass,   Colour::RedDark,
                          Colour::Sky,   Colour::Parchment, Colour::GreenDark, Colour::Slate, Colour::Tan};
@@ -69,8 +45,8 @@ void paintBookRows(Canvas& canvas, int x, int y, int w, int h, int pitch, int se
 
 void paintWallsAndFloor(Canvas& canvas)
 {
-    const int width = library.width() * cellSize;
-    const int height = library.height() * cellSize;
+    const int width = canvas.width();
+    const int height = canvas.height();
     paintPlankFloor(canvas, cellSize, 2 * cellSize, width - 2 * cellSize, height - 3 * cellSize, 11);
     // Dark panelled back wall, then bookcases over most of it.
     const WallColours colours = {Colour::GreenDark, Colour::Green, Colour::WoodDark, Colour::Shadow, Colour::Wood};
@@ -445,7 +421,7 @@ Canvas drawBookcase()
 
 // The room as the picture shows it, with Mrs. Vell in the given stance or
 // without her (nullptr): she is a picture of her own, standing on her cell.
-Canvas paintLibrary(const Stance* vell)
+Canvas paintLibrary(const RoomGrid& library, const Stance* vell)
 {
     Canvas canvas(library.width() * cellSize, library.height() * cellSize);
     paintWallsAndFloor(canvas);
@@ -471,10 +447,14 @@ Canvas paintLibrary(const Stance* vell)
 
 } // namespace
 
-bool drawLibrary(const std::string& files)
+bool drawLibrary(const std::string& files, const std::string& into)
 {
-    const std::string folder = files + "rooms/" + library.id + "/";
-    bool good = paintLibrary(nullptr).save(folder + "image.png");
+    RoomGrid library;
+    if (!library.load(files, "quorvin_library"))
+        return false;
+    const std::string folder = into + "rooms/" + library.id() + "/";
+    const PaintRoom paint = [&](const Stance* stance) { return paintLibrary(library, stance); };
+    bool good = paint(nullptr).save(folder + "image.png");
     // Mrs. Vell reads her cards, looks up at the room, blinks over her spectacles.
     const Stance still;
     Stance reading;
@@ -487,10 +467,9 @@ bool drawLibrary(const std::string& files)
     breath.rise = 1;
     const std::vector<IdleStep> vell = {{still, 21}, {blink, 1}, {still, 9}, {reading, 16}, {still, 4},
                                         {breath, 6}, {still, 8}, {aside, 9}, {blink, 1}, {aside, 3}, {still, 6}};
-    good = saveIdleStrip(folder + "vell.png", paintLibrary, vell, 10, 2) && good;
+    good = saveIdleStrip(folder + "vell.png", paint, vell, 10, 2) && good;
     good = drawPalm().save(folder + "library_palm.png") && good;
     good = drawRug().save(folder + "library_rug.png") && good;
     good = drawBookcase().save(folder + "bookcase.png") && good;
-    good = checkRoomGrid(files, library) && good;
     return good;
 }

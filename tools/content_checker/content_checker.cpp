@@ -3,6 +3,7 @@
 #include "content_index.hpp"
 #include "item_table_checker.hpp"
 #include "name_suggestion.hpp"
+#include "picture_colour_checker.hpp"
 #include "quest_checker.hpp"
 #include "room_checker.hpp"
 #include "script_checker.hpp"
@@ -110,5 +111,6 @@ FindingReport checkContent(const std::string& filesDir)
     checkWaysBack(report, index);
     checkVariablesWritten(report, index);
     checkQuestItems(report, index);
+    checkPictureColours(index.filesDir, report);
     return report;
 }

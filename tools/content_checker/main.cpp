@@ -1,6 +1,6 @@
 // content_checker <Files dir>: checks the game's content (rooms, action
-// records, dialogues, item tables) and prints every problem with its file,
-// line and column. Exits with 1 when it found an error, else 0; 2 when it
+// records, dialogues, item tables, the pictures' colours) and prints every
+// problem with its file, line and column. Exits with 1 when it found an error, else 0; 2 when it
 // cannot run.
 #include "content_checker.hpp"
 

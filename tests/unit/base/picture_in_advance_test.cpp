@@ -50,9 +50,12 @@ TEST(PictureInAdvance, TheTextureHoldsWhatTheUsualLoadingGives)
 // once, by the thread that asks for the picture.
 TEST(PictureInAdvance, AMissingOrBrokenPictureIsReportedAsUsual)
 {
+    // Files/ itself is the test's own folder (its subfolders are the built
+    // game's, linked in): the broken picture is written there, so that it is
+    // never left in the game folder.
     TempGameDir dir;
-    dir.writeFile("Files/global/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not a picture");
-    for (const char* path : {"Files/global/missing.png", "Files/global/broken.png"}) {
+    dir.writeFile("Files/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not a picture");
+    for (const char* path : {"Files/global/missing.png", "Files/broken.png"}) {
         SCOPED_TRACE(path);
         std::string usualReport;
         {

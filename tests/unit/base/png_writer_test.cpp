@@ -80,4 +80,34 @@ TEST(PngWriter, RefusesAnEmptyPicture)
     EXPECT_TRUE(bytes.empty());
 }
 
+// A palette file is written for a picture of at most 256 colours (see-through
+// ones among them) and reads back to its pixels; one of more colours is
+// written as write() writes it, and reads back as well. (Files of 1 to 4 bits
+// an entry: the asset generator's canvas test.)
+TEST(PngWriter, WritesAPaletteFileForAtMost256Colours)
+{
+    TempGameDir dir(false);
+    struct Case {
+        const char* what;
+        unsigned colours;
+        char colourType;   // IHDR: 3 palette, 6 RGBA
+    };
+    const Case cases[] = {{"256 colours, see-through ones among them", 256, 3}, {"257 colours", 257, 6}};
+    for (const Case& c : cases) {
+        const sf::Image picture = paint(40, 13, [&c](unsigned x, unsigned y) {
+            const unsigned i = (x + y * 40) % c.colours;
+            return sf::Color(static_cast<sf::Uint8>(i), static_cast<sf::Uint8>(i / 2), 7,
+                             static_cast<sf::Uint8>(i % 5 == 0 ? 0 : 255 - i % 3));
+        });
+        const std::string path = (dir.path() / "palette.png").string();
+        ASSERT_TRUE(PngWriter::writePalette(picture, path)) << c.what;
+        EXPECT_EQ(firstBytes(path, 26).substr(25), std::string(1, c.colourType)) << c.what;
+        sf::Image read;
+        ASSERT_TRUE(read.loadFromFile(path)) << c.what;
+        EXPECT_TRUE(samePixels(read, picture)) << c.what;
+    }
+    EXPECT_FALSE(PngWriter::writePalette(sf::Image(), (dir.path() / "empty.png").string()));
+    EXPECT_FALSE(PngWriter::writePalette(paint(2, 2, [](unsigned, unsigned) { return sf::Color::Red; }), "/dev/full"));
+}
+
 } // namespace
