@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,15 @@ bool samePixels(const sf::Image& a, const sf::Image& b)
 {
     return a.getSize() == b.getSize() &&
            std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(a.getSize().x) * a.getSize().y * 4) == 0;
+}
+
+std::string firstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 sf::Image paint(unsigned width, unsigned height, const std::function<sf::Color(unsigned, unsigned)>& colour)
@@ -82,7 +93,7 @@ TEST(PngWriter, RefusesAnEmptyPicture)
 
 // A palette file is written for a picture of at most 256 colours (see-through
 // ones among them) and reads back to its pixels; one of more colours is
-// written as write() writes it, and reads back as well. (Files of 1 to 4 bits
+// written as encode() writes it, and reads back as well. (Files of 1 to 4 bits
 // an entry: the asset generator's canvas test.)
 TEST(PngWriter, WritesAPaletteFileForAtMost256Colours)
 {
