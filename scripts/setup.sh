@@ -14,6 +14,10 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
   desktop-file-utils   # the release test checks the desktop entry the launcher writes
   patchelf debootstrap   # the release bundles its libraries; its build root is Debian bullseye
+  # The Windows build (scripts/windows/): MinGW-w64 and zlib for it, Debian's source
+  # packages of the libraries (dpkg-dev unpacks them), Wine to run the program and tests.
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev wine wine64
+  libgl1 libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1   # what Wine's X11 driver loads: only recommended
   python3
 )
 missing=()
