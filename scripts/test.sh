@@ -152,7 +152,7 @@ grep -E '^windows deps: ' "$logs/windows-libraries.log"  # each library's second
 if [ $rc -eq 0 ] && windows_step program "${windows_env[@]}" bash scripts/windows/build.sh; then
     windows_step unit-tests "${windows_env[@]}" bash scripts/windows/unit_tests.sh
     rc=$?
-    tail -n 5 "$logs/windows-unit-tests.log"
+    grep -E '^\[(==========|  PASSED  |  SKIPPED |  FAILED  )\]' "$logs/windows-unit-tests.log" | tail -n 8
     count_gtest "$logs/windows-unit-tests.log"
     if [ $rc -ne 0 ]; then
         status=1
