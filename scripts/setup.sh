@@ -16,6 +16,10 @@ packages=(
   desktop-file-utils   # the release test checks the desktop entry the launcher writes
   patchelf debootstrap   # the release bundles its libraries; its build root is Debian bullseye
   zip   # packs the Windows release (the MinGW-w64 cross-build installs its own tools)
+  # The Windows build (scripts/windows/): MinGW-w64 and zlib for it, Debian's source
+  # packages of the libraries (dpkg-dev unpacks them), Wine to run the program and tests.
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev wine wine64
+  libgl1 libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1   # what Wine's X11 driver loads: only recommended
   python3
 )
 missing=()

@@ -5,9 +5,12 @@
 # programs and the fuzz targets' replay programs), and runs every test: the unit tests of
 # both builds under a virtual display, then the end-to-end tests that drive the real
 # program with keys (in two shards at once, each test checked to leave no process behind),
-# the tests of the content tools, and last the robustness run (scripts/robustness.sh: the
+# the tests of the content tools, the robustness run (scripts/robustness.sh: the
 # fuzz targets replayed on their seeds and corpus, the soak, the fault tests, the console
-# under ThreadSanitizer and the sound memory). Fuzzing itself is scripts/fuzz.sh, not part
+# under ThreadSanitizer and the sound memory), and last the Windows stage: the libraries
+# cross-built (scripts/windows/build_deps.sh, cached), the Windows program, its unit
+# tests under Wine (scripts/windows/unit_tests.sh) and a play under Wine
+# (scripts/windows/check.sh). Fuzzing itself is scripts/fuzz.sh, not part
 # of this command. Prints the wall and CPU seconds of each stage ("time: ...") and exits
 # non-zero on any failure. QP_E2E_SHARDS (default 2) sets the number of end-to-end shards.
 set -uo pipefail
@@ -130,6 +133,49 @@ if [ $rc -ne 0 ]; then
 fi
 
 stage_done "robustness"
+
+echo "== windows (libraries, program, unit tests and play under Wine)"
+# Each step's output goes to a log of its own; its seconds are printed.
+windows_step() {  # windows_step <name> <command...>
+    local name="$1" start=$SECONDS rc
+    shift
+    "$@" >"$logs/windows-$name.log" 2>&1
+    rc=$?
+    echo "windows $name: $((SECONDS - start)) s"
+    return $rc
+}
+# Every step with QP_WERROR=ON, so that no step configures the Windows build otherwise.
+windows_env=(env QP_WERROR=ON QP_WINE_PREFIX="$root/build/windows/prefix")
+windows_step libraries bash scripts/windows/build_deps.sh
+rc=$?
+grep -E '^windows deps: ' "$logs/windows-libraries.log"  # each library's seconds, when built
+if [ $rc -eq 0 ] && windows_step program "${windows_env[@]}" bash scripts/windows/build.sh; then
+    windows_step unit-tests "${windows_env[@]}" bash scripts/windows/unit_tests.sh
+    rc=$?
+    grep -E '^\[(==========|  PASSED  |  SKIPPED |  FAILED  )\]' "$logs/windows-unit-tests.log" | tail -n 8
+    count_gtest "$logs/windows-unit-tests.log"
+    if [ $rc -ne 0 ]; then
+        status=1
+        [ -z "$(grep -oE '^\[  FAILED  \]' "$logs/windows-unit-tests.log" | head -1)" ] && failed=$((failed + 1))
+        echo "Windows unit tests FAILED (exit $rc), full log: $logs/windows-unit-tests.log"
+    fi
+    if windows_step play "${windows_env[@]}" bash scripts/windows/check.sh; then
+        passed=$((passed + 1))
+        tail -n 1 "$logs/windows-play.log"
+    else
+        status=1
+        failed=$((failed + 1))
+        tail -n 5 "$logs/windows-play.log"
+        echo "Windows check FAILED, full log: $logs/windows-play.log"
+    fi
+else
+    status=1
+    failed=$((failed + 1))
+    tail -n 20 "$logs"/windows-libraries.log "$logs"/windows-program.log 2>/dev/null
+    echo "the Windows build FAILED, logs: $logs/windows-libraries.log, $logs/windows-program.log"
+fi
+
+stage_done "windows (libraries, program, unit tests and play under Wine)"
 
 echo "total: $passed passed, $failed failed"
 exit $status

@@ -4,7 +4,10 @@
 # script's contents. Does nothing when that folder is already complete.
 # Prints the folder's path as its last line.
 #   SFML 2.5.1 (static), FreeType, libogg, libvorbis, FLAC, libpng (static),
-#   OpenAL Soft (OpenAL32.dll, beside the .exe); zlib from libz-mingw-w64-dev.
+#   OpenAL Soft (OpenAL32.dll, beside the .exe); zlib from libz-mingw-w64-dev;
+#   GoogleTest (static, from libgtest-dev's sources) for the unit tests under Wine.
+# Only what the game links is built: libraries without their programs, tests or
+# documents, at -O2. Each step's seconds are printed ("windows deps: <step>: N s").
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -23,6 +26,7 @@ install_tools() {
   [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
   command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
   command -v cmake >/dev/null || missing+=(cmake)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
   if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
@@ -47,6 +51,7 @@ versions=""
 for p in "${PACKAGES[@]}"; do versions+="$p=$(source_version "$p") "; done
 versions+="openal-soft=$OPENAL_VERSION zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
 versions+=" gcc=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64)"
+versions+=" googletest=$(dpkg-query -W -f='${Version}' libgtest-dev)"
 key="$(printf '%s\n' "$versions" | cat - "$0" "$HERE/mingw-w64.cmake" | sha256sum | cut -c1-16)"
 PREFIX="$CACHE_ROOT/mingw-$key"
 if [ -f "$PREFIX/.complete" ]; then
@@ -59,6 +64,9 @@ trap 'rm -rf "$WORK"' EXIT
 rm -rf "$PREFIX"
 mkdir -p "$PREFIX"
 echo "Building the Windows libraries into $PREFIX ($versions)"
+
+step_start=$SECONDS
+step_done() { echo "windows deps: $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 
 cd "$WORK"
 apt-get source -q "${PACKAGES[@]}" >/dev/null
@@ -73,30 +81,58 @@ apt-get "${APT_TRIXIE[@]}" update -q >/dev/null
 [ -f "openal/$OPENAL_ORIG" ] || { echo "openal-soft's tarball could not be fetched" >&2; exit 1; }
 echo "$OPENAL_SHA256  openal/$OPENAL_ORIG" | sha256sum -c --quiet
 tar xzf "openal/$OPENAL_ORIG"
+step_done "sources fetched"
 
-cmake_build() { # source folder, then its options
-  local src="$1"; shift
-  cmake -S "$src" -B "build-$(basename "$src")" -G "Unix Makefiles" \
+# cmake_build <source folder> <target or "all"> <options...>: configures and builds
+# (-O2, no debug information), then installs; a single target is built when named
+# and its install is done by the caller.
+cmake_build() {
+  local src="$1" target="$2"; shift 2
+  local build="build-$(basename "$src")"
+  cmake -S "$src" -B "$build" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$HERE/mingw-w64.cmake" -DQP_WIN_PREFIX="$PREFIX" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >/dev/null
-  cmake --build "build-$(basename "$src")" -j"$JOBS" >/dev/null
-  cmake --install "build-$(basename "$src")" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >/dev/null
+  if [ "$target" = all ]; then
+    cmake --build "$build" -j"$JOBS" >/dev/null
+    cmake --install "$build" >/dev/null
+  else
+    cmake --build "$build" -j"$JOBS" --target "$target" >/dev/null
+  fi
+  step_done "$(basename "$src")"
 }
 dir_of() { find . -maxdepth 1 -type d -name "$1-*" | head -n1; }
 
-cmake_build "$(dir_of libogg)" -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-cmake_build "$(dir_of libvorbis)" -DBUILD_SHARED_LIBS=OFF
-cmake_build "$(dir_of flac)" -DBUILD_SHARED_LIBS=OFF -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF \
-  -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON
-cmake_build "$(dir_of freetype)" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+cmake_build "$(dir_of libogg)" all -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+cmake_build "$(dir_of libvorbis)" all -DBUILD_SHARED_LIBS=OFF
+# FLAC: libFLAC alone (SFML reads native FLAC streams, not Ogg FLAC), without the
+# shared helpers and benchmark its programs use; installed by hand.
+flac="$(dir_of flac)"
+cmake_build "$flac" FLAC -DBUILD_SHARED_LIBS=OFF -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF \
+  -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF \
+  -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF
+mkdir -p "$PREFIX/include/FLAC" "$PREFIX/lib"
+cp "$flac"/include/FLAC/*.h "$PREFIX/include/FLAC/"
+cp "build-$(basename "$flac")/src/libFLAC/libFLAC.a" "$PREFIX/lib/"
+cmake_build "$(dir_of freetype)" all -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake_build "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-cmake_build "openal-soft-$OPENAL_VERSION" -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF \
-  -DALSOFT_TESTS=OFF -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF \
-  -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF
-cmake_build "$(dir_of libsfml)" -DBUILD_SHARED_LIBS=OFF -DSFML_USE_SYSTEM_DEPS=TRUE \
+cmake_build "$(dir_of libpng1.6)" all -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+# OpenAL Soft: the Windows back-ends (WASAPI, DirectSound, WinMM) and the wave
+# writer the sound tests record through; no EAX, no embedded HRTF data, no programs.
+cmake_build "openal-soft-$OPENAL_VERSION" all -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_NO_CONFIG_UTIL=ON \
+  -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_EAX=OFF -DALSOFT_EMBED_HRTF_DATA=OFF \
+  -DALSOFT_UPDATE_BUILD_VERSION=OFF -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF \
+  -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF \
+  -DALSOFT_BACKEND_WASAPI=ON -DALSOFT_BACKEND_DSOUND=ON -DALSOFT_BACKEND_WINMM=ON \
+  -DALSOFT_BACKEND_WAVE=ON -DALSOFT_REQUIRE_WASAPI=ON -DALSOFT_REQUIRE_WINMM=ON \
+  -DALSOFT_BACKEND_OTHERIO=OFF -DALSOFT_BACKEND_PORTAUDIO=OFF -DALSOFT_BACKEND_JACK=OFF \
+  -DALSOFT_BACKEND_PIPEWIRE=OFF -DALSOFT_BACKEND_PULSEAUDIO=OFF
+cmake_build "$(dir_of libsfml)" all -DBUILD_SHARED_LIBS=OFF -DSFML_USE_SYSTEM_DEPS=TRUE \
   -DSFML_BUILD_NETWORK=OFF -DSFML_BUILD_EXAMPLES=OFF -DSFML_BUILD_DOC=OFF \
   -DSFML_USE_STATIC_STD_LIBS=OFF
+# GoogleTest without GoogleMock (the unit tests use only gtest).
+cp -r /usr/src/googletest googletest-src
+cmake_build googletest-src all -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
 
 touch "$PREFIX/.complete"
 echo "$PREFIX"

@@ -14,9 +14,6 @@ set(QP_LINK_NAMES ${CMAKE_BINARY_DIR}/link-names)
 file(MAKE_DIRECTORY ${QP_LINK_NAMES})
 file(CREATE_LINK ${QP_MINGW_OPENGL} ${QP_LINK_NAMES}/libOpenGL32.a SYMBOLIC)
 target_link_directories(quorvin-pendulator PRIVATE ${QP_LINK_NAMES})
-# Debian builds FLAC with the stack protector; its helpers come from libssp,
-# linked in statically (-static) at the end of the line, after FLAC.
-set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lssp")
 target_link_libraries(quorvin-pendulator PRIVATE sfml-main)
 
 set(QP_GAME_DIR ${CMAKE_BINARY_DIR}/game)

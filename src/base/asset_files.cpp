@@ -10,6 +10,8 @@
 #include <SFML/System/Err.hpp>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,8 +21,8 @@ const std::string savesFolder = "Files/saves/";
 
 bool exists(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    FilePlatform::FileInfo info {};
+    return FilePlatform::infoOf(path, info) == 0;
 }
 
 // A path inside the saves folder whose save folder or file is a symbolic link.
@@ -37,7 +39,7 @@ bool linkInSaves(const std::string& path)
     }
 }
 
-AssetFiles::Check checkInfo(const struct stat& info, std::uint64_t maxBytes)
+AssetFiles::Check checkInfo(const FilePlatform::FileInfo& info, std::uint64_t maxBytes)
 {
     if (!S_ISREG(info.st_mode))
         return AssetFiles::Check::NotRegular;
@@ -86,11 +88,16 @@ public:
 
 std::string AssetFiles::resolve(const std::string& path)
 {
-    if (path.compare(0, 6, "files/") == 0 && !exists(path)) {
-        std::string upper = "Files/" + path.substr(6);
-        if (exists(upper))
-            return upper;
-    }
+    if (path.compare(0, 6, "files/") != 0)
+        return path;
+#ifndef _WIN32
+    if (exists(path))
+        return path;
+#endif
+    // (Windows folds case: there "files/" is always the Files/ folder, named as it is spelled.)
+    std::string upper = "Files/" + path.substr(6);
+    if (exists(upper))
+        return upper;
     return path;
 }
 
@@ -98,8 +105,8 @@ AssetFiles::Check AssetFiles::check(const std::string& path, std::uint64_t maxBy
 {
     if (linkInSaves(path))
         return Check::LinkInSaves;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    FilePlatform::FileInfo info {};
+    if (FilePlatform::infoOf(path, info) != 0)
         return Check::Missing;
     return checkInfo(info, maxBytes);
 }
@@ -168,8 +175,8 @@ int AssetFiles::openDescriptor(const std::string& file, std::uint64_t maxBytes, 
         why = std::string("it cannot be opened (") + std::strerror(error) + ")";
         return -1;
     }
-    struct stat info {};
-    if (::fstat(opened.fd, &info) != 0) {
+    FilePlatform::FileInfo info {};
+    if (FilePlatform::infoOf(opened.fd, info) != 0) {
         why = std::string("it cannot be examined (") + std::strerror(errno) + ")";
         return -1;
     }
@@ -215,8 +222,8 @@ AssetFiles::Outcome AssetFiles::readOutcome(const std::string& file, std::uint64
     Descriptor opened(openDescriptor(file, maxBytes, refusal, why));
     if (opened.fd < 0)
         return refusal == Check::Missing ? Outcome::missing : Outcome::unreadable;
-    struct stat info {};
-    if (::fstat(opened.fd, &info) == 0)
+    FilePlatform::FileInfo info {};
+    if (FilePlatform::infoOf(opened.fd, info) == 0)
         into.reserve(static_cast<std::size_t>(info.st_size));
     char block[65536];
     while (true) {
@@ -338,7 +345,24 @@ bool AssetFiles::loadFont(sf::Font& font, const std::string& path)
             reportRefusal(file, found, maxFontBytes);
         return false;
     }
-    return font.loadFromFile(file);
+    // The font is made from its checked bytes, which it reads its glyphs from for as
+    // long as it lives, so they are kept, one copy per font. Made from its file, the
+    // font would hold that file open all along, which on Windows forbids replacing or
+    // deleting it while the game runs.
+    static std::mutex heldLock;
+    static std::map<const sf::Font*, std::string> held;
+    std::string bytes;
+    if (!readWhole(file, maxFontBytes, bytes))
+        return false;
+    const std::lock_guard<std::mutex> lock(heldLock);
+    const bool loaded = font.loadFromMemory(bytes.data(), bytes.size());
+    if (loaded) {
+        held[&font] = std::move(bytes);  // the characters stay where the font reads them
+    } else {
+        held.erase(&font);
+        sf::err() << "Failed to load font \"" << file << "\"" << std::endl;
+    }
+    return loaded;
 }
 
 bool readTextLine(std::istream& in, std::string& line)

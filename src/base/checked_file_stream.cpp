@@ -27,8 +27,8 @@ bool CheckedFileStream::open(const std::string& path, std::uint64_t maxBytes)
     fd = AssetFiles::openChecked(path, maxBytes);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    FilePlatform::FileInfo info {};
+    if (FilePlatform::infoOf(fd, info) != 0) {
         close();
         return false;
     }

@@ -26,6 +26,16 @@ bool FilePlatform::isSymbolicLink(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+int FilePlatform::infoOf(const std::string& path, FileInfo& info)
+{
+    return ::_wstat64(widePath(path).c_str(), &info);
+}
+
+int FilePlatform::infoOf(int fd, FileInfo& info)
+{
+    return ::_fstat64(fd, &info);
+}
+
 // One stream reads each descriptor, so a seek then a read stands for pread.
 long long FilePlatform::readAt(int fd, void* data, std::size_t size, long long offset)
 {

@@ -8,22 +8,54 @@
 #include <cstdlib>
 #include <memory>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 #include <time.h>
 
 namespace fs = std::filesystem;
 
-TempGameDir::TempGameDir(bool linkAssets) : previous(fs::current_path())
+namespace {
+// A new, empty folder of its own in the temporary folder.
+fs::path makeTempFolder()
 {
+#ifdef _WIN32
+    // No mkdtemp here: random names until one is new.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = fs::temp_directory_path() / ("qp-test-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error))
+            return candidate;
+    }
+    return fs::temp_directory_path() / "qp-test-fallback";
+#else
     std::string pattern = (fs::temp_directory_path() / "qp-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
-    root = made ? fs::path(made) : fs::temp_directory_path() / "qp-test-fallback";
+    return made ? fs::path(made) : fs::temp_directory_path() / "qp-test-fallback";
+#endif
+}
+
+// Brings a folder of the built game in: a link to it, or on Windows (where making
+// links needs a right a test run does not have) a copy.
+void bringFolder(const fs::path& from, const fs::path& to)
+{
+#ifdef _WIN32
+    fs::copy(from, to, fs::copy_options::recursive);
+#else
+    fs::create_directory_symlink(from, to);
+#endif
+}
+}  // namespace
+
+TempGameDir::TempGameDir(bool linkAssets) : previous(fs::current_path())
+{
+    root = makeTempFolder();
     fs::create_directories(root / "Files" / "saves");
     if (linkAssets) {
         const fs::path built = fs::path(QP_GAME_DIR) / "Files";
         for (const char* folder : {"global", "items", "characters", "other", "rooms", "sequences"})
             if (fs::exists(built / folder))
-                fs::create_directory_symlink(built / folder, root / "Files" / folder);
+                bringFolder(built / folder, root / "Files" / folder);
     }
     fs::current_path(root);
     resetSaveList();

@@ -80,3 +80,11 @@ private:
 // reader's time grows with its input time it with this, so that other programs
 // keeping the machine busy do not count.
 double threadCpuSeconds();
+
+// Whether a test can make symbolic links: not on Windows, where making one takes a
+// right a test run does not have. Tests of what the game does with links skip there.
+#ifdef _WIN32
+constexpr bool canMakeSymbolicLinks = false;
+#else
+constexpr bool canMakeSymbolicLinks = true;
+#endif

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -48,13 +49,20 @@ void make(Odd kind, const std::string& path)
         fs::create_directories(path);
         break;
     case Odd::Pipe:
+#ifndef _WIN32
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
         break;
     case Odd::Sparse: {
+#ifdef _WIN32
+        std::ofstream(path, std::ios::binary).close();
+        fs::resize_file(path, std::uintmax_t(64) << 30);
+#else
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, off_t(64) << 30), 0);
         ::close(fd);
+#endif
         break;
     }
     case Odd::Device:
@@ -63,7 +71,12 @@ void make(Odd kind, const std::string& path)
     }
 }
 
+#ifdef _WIN32
+// Windows has no FIFOs, and a link to a device is a symbolic link (canMakeSymbolicLinks).
+const Odd oddKinds[] = {Odd::Folder, Odd::Sparse};
+#else
 const Odd oddKinds[] = {Odd::Folder, Odd::Pipe, Odd::Sparse, Odd::Device};
+#endif
 
 TEST(AssetFiles, OnlyARegularFileOfAcceptedSizeIsRead)
 {
@@ -242,6 +255,8 @@ TEST(AssetFiles, AHeaderClaimingMoreThanItsFileIsRefusedByEveryReader)
 // the save's folder or one of its files; the link's target stays untouched.
 TEST(AssetFiles, ASymbolicLinkInsideTheSavesFolderIsNotFollowed)
 {
+    if (!canMakeSymbolicLinks)
+        GTEST_SKIP() << "symbolic links cannot be made here";
     TempGameDir dir(false);
     dir.writeFile("outside/text.data", "current_room=../../outside\njackdaw_name=Mallory\n");
     dir.writeFile("outside/thumbnail.png", "");

@@ -22,7 +22,9 @@
 #include <sstream>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -407,6 +409,9 @@ TEST_F(SaveGameTest, ANewSaveIsListedOnlyOnceItsFilesAreWritten)
 // does not check its writes. Such a write is refused: the old save stays whole.
 TEST_F(SaveGameTest, AThumbnailCutShortByTheDiskLeavesThePreviousSaveWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to set";
+#else
     Game game(Game::Headless{});
     game.start(new PaintScene(sf::Color(200, 60, 20), {0.f, 0.f, 800.f, 600.f}, true));
     SaveGame save("Steady", false);
@@ -430,6 +435,7 @@ TEST_F(SaveGameTest, AThumbnailCutShortByTheDiskLeavesThePreviousSaveWhole)
     EXPECT_NE(errors.text().find("thumbnail.png"), std::string::npos) << errors.text();
     save.write();
     EXPECT_EQ(SaveGame("Steady", true).getNumber("marker"), 2) << "saving works again";
+#endif
 }
 
 // Found by a review: a typed line break reached text.data, so "a", line feed,

@@ -136,6 +136,9 @@ TEST_F(SaveListTest, NamesThatCannotBeSaveFoldersAreSkippedAndReported)
 // name Windows refuses still loads where it was made: no progress is lost.
 TEST_F(SaveListTest, ASaveMadeBeforeUnderAWindowsDeviceNameStillLoads)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows makes no folder of a device's name";
+#endif
     dir.writeFile("Files/saves/saves.txt", "2\nCON\ntrailing.\n");
     writeSave("CON", "7 3 2024\n0", "save_name=CON\n");
     writeSave("trailing.", "7 3 2024\n0", "save_name=trailing.\n");
@@ -312,7 +315,8 @@ TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
 {
     dir.writeFile("Files/saves/saves.txt", "1\nBob\n");
     dir.writeFile("Files/saves/blocker", "not a save");
-    fs::create_directory_symlink(dir.path() / "Files", dir.path() / "Files/saves/linked");
+    if (canMakeSymbolicLinks)
+        fs::create_directory_symlink(dir.path() / "Files", dir.path() / "Files/saves/linked");
     const struct {
         std::string name;
         bool accepted;
@@ -372,8 +376,11 @@ TEST_F(SaveListTest, AcceptsOnlyNamesThatCanBeAFolderOfTheirOwn)
         {"trailing.", false},
         {"mid.dot", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        if (c.name == "linked" && !canMakeSymbolicLinks)
+            continue;
         EXPECT_EQ(isAcceptableSaveName(c.name), c.accepted) << '"' << c.name << '"';
+    }
 }
 
 TEST_F(SaveListTest, MonthNamesDatesAndPlayTimes)
@@ -432,6 +439,8 @@ TEST_F(SaveListTest, TheListFileIsNeverASave)
 // spellings are two folders, both stay saves.
 TEST_F(SaveListTest, ANameListedTwiceInAnotherCaseIsSkippedOnlyWhereItIsTheSameFolder)
 {
+    if (!canMakeSymbolicLinks)
+        GTEST_SKIP() << "symbolic links cannot be made here";
     dir.writeFile("Files/saves/saves.txt", "3\nAlice\nALICE\nalice\n");
     writeSave("Alice", "7 3 2024\n0");
     writeSave("ALICE", "8 3 2024\n0");
@@ -446,6 +455,8 @@ TEST_F(SaveListTest, ANameListedTwiceInAnotherCaseIsSkippedOnlyWhereItIsTheSameF
 // read through it as well.
 TEST_F(SaveListTest, SymbolicLinksAreNeverTakenForASave)
 {
+    if (!canMakeSymbolicLinks)
+        GTEST_SKIP() << "symbolic links cannot be made here";
     dir.writeFile("outside/text.data", "state=outside\n");
     dir.writeFile("outside/complete.data", "");
     dir.writeFile("Files/saves/saves.txt", "2\nAlice\nBob\n");
