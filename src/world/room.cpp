@@ -2,6 +2,7 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
+#include "base/integer_scan.hpp"
 #include "script/action.hpp"
 #include "script/action_reader.hpp"
 #include "world/room_ids.hpp"
@@ -177,11 +178,6 @@ bool isFormatSpace(char c)
     return blanks.table[static_cast<unsigned char>(c)];
 }
 
-bool isDigit(char c)
-{
-    return static_cast<unsigned char>(c - '0') <= 9;
-}
-
 // The whole format text, taken from its stream in large blocks and then read
 // from memory: the grid straight through pointers, everything else (and the
 // line numbers of reports) through an ordinary stream over it.
@@ -285,27 +281,14 @@ struct Room::FormatReader {
         while (done < count) {
             while (at != end && isFormatSpace(*at))
                 ++at;
-            const bool negative = at != end && *at == '-';
-            if (at != end && (*at == '-' || *at == '+'))
-                ++at;
-            if (at == end || !isDigit(*at)) {
+            const IntegerScan scan = IntegerScan::read(at, end, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
+            at = scan.next;
+            if (scan.result != IntegerScan::Result::Number) {
                 stop = Stop::Failed;
                 break;
             }
-            // Like formatted input, every digit is taken, even past the range of an int.
-            std::int64_t magnitude = 0;
-            bool tooLarge = false;
-            for (; at != end && isDigit(*at); ++at) {
-                if (!tooLarge) {
-                    magnitude = magnitude * 10 + (*at - '0');
-                    tooLarge = magnitude > std::int64_t(std::numeric_limits<int>::max()) + 1;
-                }
-            }
-            if (tooLarge || (!negative && magnitude > std::numeric_limits<int>::max())) {
-                stop = Stop::Failed;
-                break;
-            }
-            const int value = static_cast<int>(negative ? -magnitude : magnitude);
+            const int value = static_cast<int>(scan.value);
             into[done++] = value;
             if (value < low || value > high) {
                 stop = Stop::OutOfRange;
