@@ -6,9 +6,9 @@
 // checker all read their numbers with it, so they take the same texts.
 struct IntegerScan final {
     enum class Result {
-        Number,       // `value` is the number
-        NoDigits,     // no digit follows the sign (or stands where the number should start)
-        OutOfRange    // the digits name a number outside low..high: `value` is the nearer limit
+        Number,   // `value` is the number
+        NoDigits,   // no digit follows the sign (or stands where the number should start)
+        OutOfRange   // the digits name a number outside low..high: `value` is the nearer limit
     };
 
     // Reads the number at `begin` (no blanks skipped) from the text that ends at

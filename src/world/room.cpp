@@ -5,6 +5,7 @@
 #include "base/integer_scan.hpp"
 #include "script/action.hpp"
 #include "script/action_reader.hpp"
+#include "world/cell_shape.hpp"
 #include "world/room_ids.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -28,8 +29,6 @@ constexpr float viewHeight = 9.375f;
 constexpr std::int64_t maxCellCount = 4096 * 4096;
 constexpr int maxCellCode = 65535;
 
-constexpr int solidShape = 1;
-
 std::string text(long long value)
 {
     return std::to_string(value);
@@ -47,23 +46,6 @@ int integerPart(float value)
 bool crossesMiddle(float oldFraction, float newFraction)
 {
     return (newFraction > 0.5f && oldFraction < 0.5f) || (newFraction < 0.5f && oldFraction > 0.5f);
-}
-
-bool shapeAllows(int shape, float fx, float fy)
-{
-    switch (shape) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return fx < 0.5f;
-    case 3: return fx > 0.5f;
-    case 4: return fy < 0.5f;
-    case 5: return fy > 0.5f;
-    case 6: return fx + fy < 1.f;
-    case 7: return fx + fy > 1.f;
-    case 8: return fy < fx;
-    case 9: return fy > fx;
-    default: return true;
-    }
 }
 
 // One origin coordinate of the view. A room smaller than the view along this
@@ -121,7 +103,7 @@ void Room::becomeSolid()
     cells.assign(1, 0);
     cellTypes.clear();
     cellTypes.resize(1);
-    cellTypes[0].shape = solidShape;
+    cellTypes[0].shape = CellShapes::number(CellShape::Solid);
 }
 
 bool Room::everyPixelOpaque(const sf::Image& picture)
@@ -439,7 +421,7 @@ bool Room::readActions(FormatReader& reader, int count, CellType* into)
 int Room::shapeAt(int column, int row) const
 {
     if (column < 0 || column >= width || row < 0 || row >= height)
-        return solidShape;
+        return CellShapes::number(CellShape::Solid);
     const int code = cells[static_cast<std::size_t>(column) + static_cast<std::size_t>(width) * row];
     return cellTypes[static_cast<std::size_t>(code)].shape;
 }
@@ -451,7 +433,7 @@ bool Room::isWalkable(float x, float y) const
         return false;
     const int column = static_cast<int>(x);
     const int row = static_cast<int>(y);
-    return shapeAllows(shapeAt(column, row), x - static_cast<float>(column), y - static_cast<float>(row));
+    return !CellShapes::blocks(shapeAt(column, row), x - static_cast<float>(column), y - static_cast<float>(row));
 }
 
 sf::Vector2f Room::clipMove(float oldX, float oldY, float newX, float newY) const
@@ -474,25 +456,28 @@ sf::Vector2f Room::clipMove(float oldX, float oldY, float newX, float newY) cons
     const int oldColumn = integerPart(oldX);
     const int oldRow = integerPart(oldY);
     const int shape = shapeAt(newColumn, newRow);
-    if (shape == 0)
+    const auto is = [shape](CellShape named) { return shape == CellShapes::number(named); };
+    if (is(CellShape::Open))
         return move;
 
     const float oldFx = oldX - static_cast<float>(oldColumn);
     const float oldFy = oldY - static_cast<float>(oldRow);
     const float newFx = newX - static_cast<float>(newColumn);
     const float newFy = newY - static_cast<float>(newRow);
-    if ((shape == 2 || (shape == 3 && oldColumn == newColumn)) && crossesMiddle(oldFx, newFx)) {
+    if ((is(CellShape::LeftHalf) || (is(CellShape::RightHalf) && oldColumn == newColumn)) &&
+        crossesMiddle(oldFx, newFx)) {
         move.x = 0.f;
         return move;
     }
-    if ((shape == 4 || (shape == 5 && oldRow == newRow)) && crossesMiddle(oldFy, newFy)) {
+    if ((is(CellShape::UpperHalf) || (is(CellShape::LowerHalf) && oldRow == newRow)) && crossesMiddle(oldFy, newFy)) {
         move.y = 0.f;
         return move;
     }
-    // Here every shape but 0 counts as a solid cell.
-    if (shapeAt(newColumn, oldRow) != 0)
+    // Here every shape but Open counts as a solid cell, even a number that names no shape.
+    const int open = CellShapes::number(CellShape::Open);
+    if (shapeAt(newColumn, oldRow) != open)
         move.x = 0.f;
-    if (shapeAt(oldColumn, newRow) != 0)
+    if (shapeAt(oldColumn, newRow) != open)
         move.y = 0.f;
     return move;
 }

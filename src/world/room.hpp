@@ -15,8 +15,9 @@ namespace sf { class Image; }
 class Action;
 class Player;
 
-// What every cell that carries one code is like: its collision shape and the
-// actions that live on it, in file order.
+// What every cell that carries one code is like: its collision shape (the
+// number of a CellShape, world/cell_shape.hpp, or any other number, which
+// blocks nothing) and the actions that live on it, in file order.
 struct CellType {
     int shape = 0;
     std::vector<std::unique_ptr<Action>> actions;

@@ -39,8 +39,7 @@ Outcome roomReads(const std::string& input)
     return room.cellTypes.at(0).shape;
 }
 
-template <class Number>
-Outcome scannerReads(const std::string& input)
+template <class Number> Outcome scannerReads(const std::string& input)
 {
     const std::string text = followed(input);
     TextScanner scanner(text);
@@ -173,4 +172,4 @@ TEST(IntegerReaders, ARefusedNumberLeavesWhatEachReaderPromises)
     }
 }
 
-}  // namespace
+}   // namespace
