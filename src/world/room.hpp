@@ -109,12 +109,7 @@ public:
     float focusY = 0.f;
 
 private:
-    struct FormatReader;
     void readFormat(std::istream& format, const std::string& origin);
-    bool readSize(FormatReader& reader);
-    int readCells(FormatReader& reader);
-    void readCellTypes(FormatReader& reader, int highestCode);
-    bool readActions(FormatReader& reader, int count, CellType* into);
     void becomeSolid();
     void loadPicture();
 };

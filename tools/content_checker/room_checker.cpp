@@ -5,6 +5,7 @@
 #include "world/player.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"
+#include "world/room_format_reader.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -15,8 +16,8 @@
 #include <sstream>
 
 namespace {
-constexpr int maxCellCode = 65535;
-constexpr std::int64_t maxCellCount = 4096 * 4096;
+constexpr int maxCellCode = RoomFormatReader::maxCellCode;
+constexpr std::int64_t maxCellCount = RoomFormatReader::maxCellCount;
 constexpr int pixelsPerCell = Room::pixelsPerCell;
 
 class RoomCheck final {
