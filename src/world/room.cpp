@@ -2,6 +2,7 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
+#include "base/pixel_opacity.hpp"
 #include "script/action.hpp"
 #include "world/cell_shape.hpp"
 #include "world/room_format_reader.hpp"
@@ -95,17 +96,6 @@ void Room::becomeSolid()
     cellTypes[0].shape = CellShapes::number(CellShape::Solid);
 }
 
-bool Room::everyPixelOpaque(const sf::Image& picture)
-{
-    // Without an early exit, so that the loop stays a plain sweep over the bytes.
-    const sf::Uint8* pixels = picture.getPixelsPtr();
-    const std::size_t count = static_cast<std::size_t>(picture.getSize().x) * picture.getSize().y;
-    sf::Uint8 lowestAlpha = 255;
-    for (std::size_t i = 0; i < count; ++i)
-        lowestAlpha &= pixels[i * 4 + 3];
-    return count > 0 && lowestAlpha == 255;
-}
-
 void Room::loadPicture()
 {
     // Read through an image first, to know whether it fits a texture and
@@ -123,7 +113,7 @@ void Room::loadPicture()
                                             " pixels, larger than the " + text(largest) + " x " + text(largest) +
                                             " this graphics card can show; the room is drawn without it");
         } else if (texture.loadFromImage(image)) {
-            pictureOpaque = everyPixelOpaque(image);
+            pictureOpaque = PixelOpacity::everyPixelOpaque(image);
         }
     }
     pictureSprite.setTexture(texture);

@@ -40,9 +40,6 @@ public:
     static constexpr float cellUnits = 64.f;
     static constexpr int pixelsPerCell = 16;
     static constexpr float pictureScale = cellUnits / pixelsPerCell;
-    // Whether a picture has no see-through pixel (and any pixel at all): such
-    // a picture is drawn without blending.
-    static bool everyPixelOpaque(const sf::Image& picture);
 
     // Builds the room from its folder.
     explicit Room(const std::string& roomId);

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-constexpr float cell = 64.f;
+constexpr float cell = Room::cellUnits;
 constexpr float half = cell / 2.f;
 const sf::Color solidTint(255, 40, 40, 110);
 constexpr float frameThickness = 3.f;
