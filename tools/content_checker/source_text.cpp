@@ -78,11 +78,11 @@ TextCursor::Read TextCursor::readInt(std::int64_t& value, Spot& spot)
     spot = here();
     if (current >= lines.size())
         return Read::End;
-    // Numbers up to 2147483647 either side of 0.
+    // The numbers of an int, as the game reads them.
     const std::string& text = lines[current].text;
     const char* const start = text.data() + column;
     const IntegerScan scan = IntegerScan::read(start, text.data() + text.size(),
-                                               -std::numeric_limits<std::int32_t>::max(),
+                                               std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max());
     if (scan.result != IntegerScan::Result::Number)
         return Read::NotNumber;

@@ -93,8 +93,7 @@ TEST(IntegerReaders, TheRoomTheScannerAndTheCheckerTakeTheseNumbers)
         {" \t\v\f\r 5", 5, 5, 5, 5},
         {"2147483647", intMax, intMax, intMax, intMax},
         {"-2147483647", -intMax, -intMax, -intMax, -intMax},
-        // The checker takes numbers up to 2147483647 either side of 0.
-        {"-2147483648", -intMax - 1, -intMax - 1, -intMax - 1, refused},
+        {"-2147483648", -intMax - 1, -intMax - 1, -intMax - 1, -intMax - 1},
         {"2147483648", refused, refused, intMax + 1, refused},
         {"-2147483649", refused, refused, -intMax - 2, refused},
         {"00000000000000000000002147483647", intMax, intMax, intMax, intMax},
