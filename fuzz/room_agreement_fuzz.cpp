@@ -28,7 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -135,10 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool gameFault = !gameReports.str().empty();
     const bool checkerError = !checkerErrors.empty();
     if (gameFault != checkerError && (gameFault || !textsReadLater)) {
-        std::fprintf(stderr, "room_agreement_fuzz: the game %s, the checker %s\n-- the game:\n%s-- the checker:\n%s",
-                     gameFault ? "reports a fault" : "reads the room without a fault",
-                     checkerError ? "finds an error" : "finds none", gameReports.str().c_str(),
-                     checkerErrors.c_str());
+        // Written whole: the messages quote the file, which may hold any byte.
+        const std::string disagreement =
+            std::string("room_agreement_fuzz: the game ") +
+            (gameFault ? "reports a fault" : "reads the room without a fault") + ", the checker " +
+            (checkerError ? "finds an error" : "finds none") + "\n-- the game:\n" + gameReports.str() +
+            "-- the checker:\n" + checkerErrors;
+        std::fwrite(disagreement.data(), 1, disagreement.size(), stderr);
         std::abort();
     }
     return 0;
