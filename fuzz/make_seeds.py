@@ -174,6 +174,7 @@ def main():
     interactions = [lines for room in rooms for lines in interaction_lines(room)]
     seeds = {
         "room_reader_fuzz": rooms,
+        "room_agreement_fuzz": rooms,
         "action_reader_fuzz": [record for room in rooms for record in records(room)],
         "sequence_fuzz": sequences + interactions,
         "condition_fuzz": conditions(sequences + rooms),

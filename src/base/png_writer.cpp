@@ -1,5 +1,7 @@
 #include "base/png_writer.hpp"
 
+#include "base/pixel_opacity.hpp"
+
 #include <png.h>
 
 #include <algorithm>
@@ -14,15 +16,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-
-bool fullyOpaque(const sf::Uint8* pixels, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (pixels[i * 4 + 3] != 255)
-            return false;
-    return true;
-}
 
 // libpng reports a failure through this hook and then expects it not to
 // return; the game throws nothing, so the writer keeps libpng's own longjmp.
@@ -131,7 +124,7 @@ bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
         return false;
     const std::size_t pixelCount = static_cast<std::size_t>(size.x) * size.y;
     const sf::Uint8* pixels = picture.getPixelsPtr();
-    const bool opaque = fullyOpaque(pixels, pixelCount);
+    const bool opaque = PixelOpacity::allOpaque(pixels, pixelCount);
 
     std::vector<png_bytep> rows(size.y);
     for (unsigned y = 0; y < size.y; ++y)

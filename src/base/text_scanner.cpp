@@ -1,5 +1,7 @@
 #include "base/text_scanner.hpp"
 
+#include "base/integer_scan.hpp"
+
 #include <limits>
 
 bool TextScanner::skipBlanks()
@@ -52,31 +54,19 @@ TextScanner::Read TextScanner::readNumber(long& into)
     if (!skipBlanks())
         return Read::Nothing;
     into = 0;
-    const std::string& source = *text;
-    const bool negative = source[at] == '-';
-    if (source[at] == '-' || source[at] == '+')
-        ++at;
-    if (at >= source.size() || source[at] < '0' || source[at] > '9') {
+    const char* const start = text->data() + at;
+    const IntegerScan scan = IntegerScan::read(start, text->data() + text->size(), std::numeric_limits<long>::min(),
+                                               std::numeric_limits<long>::max());
+    at += static_cast<std::size_t>(scan.next - start);
+    if (scan.result == IntegerScan::Result::NoDigits) {
         failure = true;
         return Read::Failed;
     }
-    // Every digit is taken, as formatted input takes them, even past the range.
-    const unsigned long limit = negative ? 0ul - static_cast<unsigned long>(std::numeric_limits<long>::min())
-                                         : static_cast<unsigned long>(std::numeric_limits<long>::max());
-    unsigned long magnitude = 0;
-    bool tooLarge = false;
-    for (; at < source.size() && source[at] >= '0' && source[at] <= '9'; ++at) {
-        const unsigned digit = static_cast<unsigned>(source[at] - '0');
-        if (!tooLarge && magnitude <= (limit - digit) / 10)
-            magnitude = magnitude * 10 + digit;
-        else
-            tooLarge = true;
-    }
-    if (tooLarge) {
-        into = negative ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
+    // Like formatted input, a number past the range gives the nearest limit.
+    into = static_cast<long>(scan.value);
+    if (scan.result == IntegerScan::Result::OutOfRange) {
         failure = true;
         return Read::Failed;
     }
-    into = negative ? static_cast<long>(0ul - magnitude) : static_cast<long>(magnitude);
     return Read::Number;
 }

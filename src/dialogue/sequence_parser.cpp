@@ -1,6 +1,7 @@
 #include "dialogue/sequence_parser.hpp"
 
 #include "base/data_errors.hpp"
+#include "base/nesting_limit.hpp"
 #include "base/text_scanner.hpp"
 #include "script/action_reader.hpp"
 
@@ -39,10 +40,8 @@ struct Scratch {
 // Blocks are given room for this many entries at once; most need no more.
 constexpr std::size_t usualEntries = 16;
 
-// Choices and conditions nest their branches; deeper than this, a branch is left
-// out (reported): parsing, playing and freeing a deeper tree would each walk it
-// by recursion, and a file nesting thousands deep would run off the end of the stack.
-constexpr int maxNesting = 64;
+// Choices and conditions nest their branches, at most maxTextNesting deep.
+constexpr int maxNesting = maxTextNesting;
 
 // Reads one sequence range; `p` always moves forward and never passes `last`.
 class RangeParser {

@@ -37,7 +37,7 @@ std::string SaveOpening::roomToPlay(const SaveGame& save)
         return firstRoom;
     }
     if (!RoomIds::isRoomId(room)) {
-        DataErrors::report(save.saveFolder + "text.data", 0, "current_room \"" + room + "\" is not a room id (" +
+        DataErrors::report(save.saveFolder + "text.data", 0, GameVariables::currentRoom + " \"" + room + "\" is not a room id (" +
                                                                  RoomIds::rule + "); play goes on in " + firstRoom);
         return firstRoom;
     }

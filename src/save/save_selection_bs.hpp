@@ -1,4 +1,5 @@
 #pragma once
+#include "save/save_list.hpp"
 #include "scene/button_set.hpp"
 
 class SaveSelectionScene;
@@ -14,7 +15,7 @@ public:
     void onActivate(int index) override;
     void onSelect(int index) override;
 
-    static constexpr int buttonCount = 5;
+    static constexpr int buttonCount = static_cast<int>(saveSlotCount);
 
     SaveSelectionScene* owner;
 };

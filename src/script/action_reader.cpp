@@ -1,6 +1,7 @@
 #include "script/action_reader.hpp"
 
 #include "base/asset_files.hpp"
+#include "base/nesting_limit.hpp"
 #include "script/condition_action.hpp"
 #include "script/interact_action.hpp"
 #include "script/inventory_action.hpp"
@@ -14,9 +15,8 @@
 
 namespace {
 // Branch records hold their children, which may be branches again: reading them
-// nests. A file nesting deeper than any story needs would otherwise read itself
-// off the end of the stack.
-constexpr int maxBranchNesting = 64;
+// nests, at most maxTextNesting deep.
+constexpr int maxBranchNesting = maxTextNesting;
 thread_local int branchNesting = 0;
 
 std::unique_ptr<Action> brokenRecord(std::istream& in, DataSource::Lines& where, const std::string& problem,

@@ -2,6 +2,7 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
+#include "base/pixel_opacity.hpp"
 #include "script/frames_line.hpp"
 #include "world/room.hpp"
 
@@ -64,7 +65,7 @@ void RenderAction::addCell(int column, int row)
             const std::string path = room->folder + lines[0];
             sf::Image picture;
             if (AssetFiles::loadImage(picture, path) && texture.loadFromImage(picture))
-                opaque = Room::everyPixelOpaque(picture);
+                opaque = PixelOpacity::everyPixelOpaque(picture);
             const unsigned width = texture.getSize().x;
             if (framesProblem.empty() && frameCount > 1 && width > 0 && width % static_cast<unsigned>(frameCount) != 0)
                 framesProblem = "the picture is " + std::to_string(width) + " pixels wide, which does not divide into " +

@@ -1,5 +1,6 @@
 #include "world/reach.hpp"
 
+#include "world/cell_shape.hpp"
 #include "world/room.hpp"
 
 #include <algorithm>
@@ -54,13 +55,13 @@ std::optional<sf::Vector2i> reachedCell(const Room& room, float x, float y, sf::
     const sf::Vector2i own = standingCell(x, y);
     if (!insideGrid(room, own) || (facing.x == 0 && facing.y == 0))
         return std::nullopt;
-    if (room.shapeAt(own.x, own.y) != 0) {
+    if (room.shapeAt(own.x, own.y) != CellShapes::number(CellShape::Open)) {
         const sf::Vector2f edge = edgeAhead(own, x, y, facing);
         if (!room.isWalkable(edge.x, edge.y))
             return own;
     }
     const sf::Vector2i ahead = own + facing;
-    if (insideGrid(room, ahead) && room.shapeAt(ahead.x, ahead.y) != 0)
+    if (insideGrid(room, ahead) && room.shapeAt(ahead.x, ahead.y) != CellShapes::number(CellShape::Open))
         return ahead;
     return std::nullopt;
 }

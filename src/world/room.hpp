@@ -15,8 +15,9 @@ namespace sf { class Image; }
 class Action;
 class Player;
 
-// What every cell that carries one code is like: its collision shape and the
-// actions that live on it, in file order.
+// What every cell that carries one code is like: its collision shape (the
+// number of a CellShape, world/cell_shape.hpp, or any other number, which
+// blocks nothing) and the actions that live on it, in file order.
 struct CellType {
     int shape = 0;
     std::vector<std::unique_ptr<Action>> actions;
@@ -39,9 +40,6 @@ public:
     static constexpr float cellUnits = 64.f;
     static constexpr int pixelsPerCell = 16;
     static constexpr float pictureScale = cellUnits / pixelsPerCell;
-    // Whether a picture has no see-through pixel (and any pixel at all): such
-    // a picture is drawn without blending.
-    static bool everyPixelOpaque(const sf::Image& picture);
 
     // Builds the room from its folder.
     explicit Room(const std::string& roomId);
@@ -108,12 +106,7 @@ public:
     float focusY = 0.f;
 
 private:
-    struct FormatReader;
     void readFormat(std::istream& format, const std::string& origin);
-    bool readSize(FormatReader& reader);
-    int readCells(FormatReader& reader);
-    void readCellTypes(FormatReader& reader, int highestCode);
-    bool readActions(FormatReader& reader, int count, CellType* into);
     void becomeSolid();
     void loadPicture();
 };

@@ -8,6 +8,7 @@
 #include "save/save_game.hpp"
 #include "script/action.hpp"
 #include "state/game_variables.hpp"
+#include "world/cell_shape.hpp"
 #include "world/player.hpp"
 #include "world/room.hpp"
 
@@ -32,7 +33,7 @@ void keepPlayerInRoom(Player& player, const Room& room)
     bool found = false;
     for (int r = 0; r < room.height && !found; ++r)
         for (int c = 0; c < room.width && !found; ++c)
-            if (room.shapeAt(c, r) == 0) {
+            if (room.shapeAt(c, r) == CellShapes::number(CellShape::Open)) {
                 column = c;
                 row = r;
                 found = true;

@@ -1,9 +1,11 @@
 #include "room_checker.hpp"
 
 #include "base/asset_files.hpp"
+#include "world/cell_shape.hpp"
 #include "world/player.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"
+#include "world/room_format_reader.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -14,14 +16,9 @@
 #include <sstream>
 
 namespace {
-constexpr int maxCellCode = 65535;
-constexpr std::int64_t maxCellCount = 4096 * 4096;
+constexpr int maxCellCode = RoomFormatReader::maxCellCode;
+constexpr std::int64_t maxCellCount = RoomFormatReader::maxCellCount;
 constexpr int pixelsPerCell = Room::pixelsPerCell;
-
-bool knownShape(std::int64_t shape)
-{
-    return shape >= 0 && shape <= 9;
-}
 
 class RoomCheck final {
 public:
@@ -195,9 +192,11 @@ private:
                                                           " has a second record: its shape replaces the first, "
                                                           "its actions join the first's");
             }
-            if (!knownShape(shape))
-                report.warning(cursor.locate(shapeAt),
-                               "shape " + std::to_string(shape) + " is no shape (0..9): the cells are walkable");
+            if (!CellShapes::isShape(shape))
+                report.warning(cursor.locate(shapeAt), "shape " + std::to_string(shape) + " is no shape (" +
+                                                           std::to_string(CellShapes::lowest) + ".." +
+                                                           std::to_string(CellShapes::highest) +
+                                                           "): the cells are walkable");
             if (inRange)
                 shapes[static_cast<int>(code)] = static_cast<int>(shape);
             if (actionCount < 0) {
@@ -305,7 +304,7 @@ private:
                 continue;
             }
             const int shape = shapeOf(code);
-            if (shape == 0 || !knownShape(shape))
+            if (!CellShapes::blocksSomewhere(shape))
                 report.warning(where, "an interaction on walkable cells (shape " + std::to_string(shape) +
                                           ") can never be faced: it never fires");
         }

@@ -1,6 +1,7 @@
 #include "source_text.hpp"
 
 #include "base/asset_files.hpp"
+#include "base/integer_scan.hpp"
 
 #include <iterator>
 #include <limits>
@@ -77,25 +78,16 @@ TextCursor::Read TextCursor::readInt(std::int64_t& value, Spot& spot)
     spot = here();
     if (current >= lines.size())
         return Read::End;
+    // The numbers of an int, as the game reads them.
     const std::string& text = lines[current].text;
-    std::size_t at = column;
-    bool negative = false;
-    if (text[at] == '-' || text[at] == '+') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    const std::size_t digitsStart = at;
-    std::int64_t magnitude = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        magnitude = magnitude * 10 + (text[at] - '0');
-        if (magnitude > std::numeric_limits<std::int32_t>::max())
-            return Read::NotNumber;
-        ++at;
-    }
-    if (at == digitsStart)
+    const char* const start = text.data() + column;
+    const IntegerScan scan = IntegerScan::read(start, text.data() + text.size(),
+                                               std::numeric_limits<std::int32_t>::min(),
+                                               std::numeric_limits<std::int32_t>::max());
+    if (scan.result != IntegerScan::Result::Number)
         return Read::NotNumber;
-    value = negative ? -magnitude : magnitude;
-    column = at;
+    value = scan.value;
+    column += static_cast<std::size_t>(scan.next - start);
     return Read::Ok;
 }
 

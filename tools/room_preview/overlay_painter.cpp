@@ -6,6 +6,7 @@
 #include "script/render_action.hpp"
 #include "script/teleport_action.hpp"
 #include "script/variable_action.hpp"
+#include "world/cell_shape.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -14,7 +15,7 @@
 #include <vector>
 
 namespace {
-constexpr float cell = 64.f;
+constexpr float cell = Room::cellUnits;
 constexpr float half = cell / 2.f;
 const sf::Color solidTint(255, 40, 40, 110);
 constexpr float frameThickness = 3.f;
@@ -67,18 +68,19 @@ void collectKinds(const Action& action, std::vector<char>& kinds, std::vector<co
 // The solid part of a cell of the given shape, as corners in the cell (0..64).
 std::vector<sf::Vector2f> solidPart(int shape)
 {
-    switch (shape) {
-    case 1: return {{0, 0}, {cell, 0}, {cell, cell}, {0, cell}};
-    case 2: return {{half, 0}, {cell, 0}, {cell, cell}, {half, cell}};
-    case 3: return {{0, 0}, {half, 0}, {half, cell}, {0, cell}};
-    case 4: return {{0, half}, {cell, half}, {cell, cell}, {0, cell}};
-    case 5: return {{0, 0}, {cell, 0}, {cell, half}, {0, half}};
-    case 6: return {{cell, 0}, {cell, cell}, {0, cell}};
-    case 7: return {{0, 0}, {cell, 0}, {0, cell}};
-    case 8: return {{0, 0}, {cell, cell}, {0, cell}};
-    case 9: return {{0, 0}, {cell, 0}, {cell, cell}};
-    default: return {};
+    switch (static_cast<CellShape>(shape)) {
+    case CellShape::Solid: return {{0, 0}, {cell, 0}, {cell, cell}, {0, cell}};
+    case CellShape::LeftHalf: return {{half, 0}, {cell, 0}, {cell, cell}, {half, cell}};
+    case CellShape::RightHalf: return {{0, 0}, {half, 0}, {half, cell}, {0, cell}};
+    case CellShape::UpperHalf: return {{0, half}, {cell, half}, {cell, cell}, {0, cell}};
+    case CellShape::LowerHalf: return {{0, 0}, {cell, 0}, {cell, half}, {0, half}};
+    case CellShape::UpperLeftTriangle: return {{cell, 0}, {cell, cell}, {0, cell}};
+    case CellShape::LowerRightTriangle: return {{0, 0}, {cell, 0}, {0, cell}};
+    case CellShape::UpperRightTriangle: return {{0, 0}, {cell, cell}, {0, cell}};
+    case CellShape::LowerLeftTriangle: return {{0, 0}, {cell, 0}, {cell, cell}};
+    case CellShape::Open: return {};
     }
+    return {};
 }
 
 void paintSolid(sf::RenderTarget& target, const std::vector<sf::Vector2f>& corners, sf::Vector2f origin)

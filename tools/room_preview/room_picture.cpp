@@ -10,8 +10,8 @@
 #include <fstream>
 
 namespace {
-constexpr float roomScale = 4.f;
-constexpr unsigned cellUnits = 64;
+constexpr float roomScale = Room::pictureScale;
+constexpr unsigned cellUnits = static_cast<unsigned>(Room::cellUnits);
 
 // A branch draws only its current child, which the walking scene picks in its
 // update; here it is picked once, from the variables as they stand.

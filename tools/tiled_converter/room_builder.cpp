@@ -2,6 +2,9 @@
 
 #include "tiled_map.hpp"
 
+#include "base/pixel_opacity.hpp"
+#include "world/room.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +14,7 @@
 
 namespace {
 
-constexpr int cellPixels = 16;
+constexpr int cellPixels = Room::pixelsPerCell;
 
 std::string cellKey(int shape, const std::vector<std::size_t>& objects)
 {
@@ -202,12 +205,10 @@ bool RoomBuilder::tileOpaque(const Tileset& tileset, TilesetPicture& picture, in
         const sf::Uint8* pixels = picture.image.getPixelsPtr();
         const std::size_t stride = static_cast<std::size_t>(picture.image.getSize().x) * 4;
         for (int py = 0; py < tileset.tileHeight && known; ++py)
-            for (int px = 0; px < tileset.tileWidth; ++px)
-                if (pixels[static_cast<std::size_t>(sourceY + py) * stride + static_cast<std::size_t>(sourceX + px) * 4 + 3] !=
-                    255) {
-                    known = 0;
-                    break;
-                }
+            if (!PixelOpacity::allOpaque(pixels + static_cast<std::size_t>(sourceY + py) * stride +
+                                             static_cast<std::size_t>(sourceX) * 4,
+                                         static_cast<std::size_t>(tileset.tileWidth)))
+                known = 0;
     }
     return known != 0;
 }

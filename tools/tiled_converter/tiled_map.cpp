@@ -3,6 +3,8 @@
 #include "layer_data.hpp"
 #include "xml_file.hpp"
 
+#include "world/room.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -153,10 +155,11 @@ bool TiledMap::readMap(const XmlFile& file, MapError& error)
         !intAttribute(file, map, "tilewidth", 1, 4096, true, 0, tileWidth, error) ||
         !intAttribute(file, map, "tileheight", 1, 4096, true, 0, tileHeight, error))
         return false;
-    if (tileWidth != 16 || tileHeight != 16) {
+    if (tileWidth != Room::pixelsPerCell || tileHeight != Room::pixelsPerCell) {
+        const std::string cell = std::to_string(Room::pixelsPerCell);
         error.set(file.path(), file.lineOf(map),
                   "the map's tiles are " + std::to_string(tileWidth) + " x " + std::to_string(tileHeight) +
-                      " pixels: a room cell is 16 x 16");
+                      " pixels: a room cell is " + cell + " x " + cell);
         return false;
     }
     for (pugi::xml_node node = map.child("tileset"); node; node = node.next_sibling("tileset"))

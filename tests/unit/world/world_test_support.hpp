@@ -94,3 +94,21 @@ inline std::unique_ptr<Room> roomFromText(const std::string& text, const std::st
     std::istringstream format(text);
     return std::make_unique<Room>(id, format, "room.txt");
 }
+
+// Every line of every action of a cell type, in order.
+inline std::vector<std::string> actionLines(const CellType& type)
+{
+    std::vector<std::string> all;
+    for (const auto& action : type.actions)
+        all.insert(all.end(), action->lines.begin(), action->lines.end());
+    return all;
+}
+
+// The shape of every cell type of a room, in code order.
+inline std::vector<int> shapesOf(const Room& room)
+{
+    std::vector<int> shapes;
+    for (const CellType& type : room.cellTypes)
+        shapes.push_back(type.shape);
+    return shapes;
+}
