@@ -36,6 +36,9 @@ CASES = {
          "passage to room 'libary' that does not exist (did you mean 'library'?)")],
     "passage_not_room_id": [
         ("error", "rooms/cellar/format.txt", 9, 1, "passage target '../../outside' is not a room id")],
+    "room_id_not_portable": [
+        ("warning", "rooms/Aux/", None, None,
+         "the room id is not one folder on every desktop (Windows keeps that name for itself)")],
     "no_way_back": [
         ("warning", "rooms/cellar/format.txt", 9, 1, "no way back: room 'library' has no passage to 'cellar'")],
     "arrival_not_walkable": [

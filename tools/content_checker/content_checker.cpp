@@ -10,6 +10,7 @@
 #include "sound_checker.hpp"
 #include "source_text.hpp"
 #include "state/game_variables.hpp"
+#include "base/folder_names.hpp"
 #include "world/room_ids.hpp"
 
 #include <filesystem>
@@ -30,6 +31,11 @@ std::set<std::string> roomFolders(const std::string& filesDir, FindingReport& re
                          "the folder name is not a room id (" + std::string(RoomIds::rule) + "): the game never enters it");
             continue;
         }
+        const std::string problem = FolderNames::portabilityProblem(id);
+        if (!problem.empty())
+            report.warning({folder + "/" + id + "/", 0, 0, ""},
+                           "the room id is not one folder on every desktop (" + problem +
+                               "): players on Windows may never enter this room");
         if (fileExists(folder + "/" + id + "/format.txt"))
             rooms.insert(id);
         else
