@@ -8,8 +8,11 @@ file(GLOB QP_WIN_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/unit/save/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/unit/state/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The integer readers' table holds the content checker's reading of source text to the game's.
+list(APPEND QP_WIN_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tools/content_checker/source_text.cpp
+                                ${CMAKE_SOURCE_DIR}/tools/content_checker/finding_report.cpp)
 add_executable(unit_tests EXCLUDE_FROM_ALL ${QP_WIN_TEST_SOURCES})
-target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools/content_checker)
 target_link_libraries(unit_tests PRIVATE quorvin_game GTest::gtest GTest::gtest_main)
 target_link_directories(unit_tests PRIVATE ${QP_LINK_NAMES})
 target_compile_definitions(unit_tests PRIVATE QP_GAME_DIR="${QP_GAME_DIR}")
