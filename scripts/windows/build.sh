@@ -17,6 +17,13 @@ fi
 # QP_WERROR=ON (the test command sets it) fails the build on any warning in the game;
 # unset, the build folder keeps what it was configured with. The compiler cache is
 # used when there is one.
+# A build folder made against another library folder keeps the paths it found there
+# (SFML's and its libraries'): start it afresh.
+if [ "$(cat build/windows/.libraries 2>/dev/null)" != "$PREFIX" ]; then
+  rm -f build/windows/CMakeCache.txt
+  mkdir -p build/windows
+  echo "$PREFIX" >build/windows/.libraries
+fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release ${QP_WERROR:+-DQP_WERROR="$QP_WERROR"} "${launcher[@]}" \

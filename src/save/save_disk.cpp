@@ -54,7 +54,7 @@ bool SaveDisk::createFolders(const std::string& path, std::string& why)
         std::error_code ignored;
         if (part.empty() || fs::is_directory(reached, ignored))
             continue;
-        if (!createFolder(reached.string(), why))
+        if (!createFolder(reached.generic_string(), why))
             return false;
     }
     return true;

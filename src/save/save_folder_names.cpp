@@ -26,7 +26,7 @@ std::string SaveFolderNames::oldFolderOf(const std::string& saveName)
 std::string SaveFolderNames::temporaryPathFor(const std::string& path)
 {
     const fs::path target(path);
-    return (target.parent_path() / ("." + target.stem().string() + ".tmp" + target.extension().string())).string();
+    return (target.parent_path() / ("." + target.stem().string() + ".tmp" + target.extension().string())).generic_string();
 }
 
 bool SaveFolderNames::temporaryOf(const std::string& entryName, const std::string& suffix, std::string& saveName)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,7 +81,12 @@ TEST(IntegerReaders, TheRoomTheScannerAndTheCheckerTakeTheseNumbers)
         Outcome checker;
     };
     const long long intMax = 2147483647;
-    const long long longMax = 9223372036854775807;
+    const long long longMax = 9223372036854775807;  // the widest the scanner's long can be
+    // What the scanner's long keeps of a value: on Windows a long has 32 bits.
+    const auto asLong = [](long long value) {
+        return value >= std::numeric_limits<long>::min() && value <= std::numeric_limits<long>::max() ? Outcome(value)
+                                                                                                      : refused;
+    };
     const Case cases[] = {
         {"0", 0, 0, 0, 0},
         {"7", 7, 7, 7, 7},
@@ -94,11 +100,11 @@ TEST(IntegerReaders, TheRoomTheScannerAndTheCheckerTakeTheseNumbers)
         {"2147483647", intMax, intMax, intMax, intMax},
         {"-2147483647", -intMax, -intMax, -intMax, -intMax},
         {"-2147483648", -intMax - 1, -intMax - 1, -intMax - 1, -intMax - 1},
-        {"2147483648", refused, refused, intMax + 1, refused},
-        {"-2147483649", refused, refused, -intMax - 2, refused},
+        {"2147483648", refused, refused, asLong(intMax + 1), refused},
+        {"-2147483649", refused, refused, asLong(-intMax - 2), refused},
         {"00000000000000000000002147483647", intMax, intMax, intMax, intMax},
-        {"9223372036854775807", refused, refused, longMax, refused},
-        {"-9223372036854775808", refused, refused, -longMax - 1, refused},
+        {"9223372036854775807", refused, refused, asLong(longMax), refused},
+        {"-9223372036854775808", refused, refused, asLong(-longMax - 1), refused},
         {"9223372036854775808", refused, refused, refused, refused},
         {"-9223372036854775809", refused, refused, refused, refused},
         {"99999999999999999999999", refused, refused, refused, refused},
@@ -138,8 +144,8 @@ TEST(IntegerReaders, ARefusedNumberLeavesWhatEachReaderPromises)
     // 0 without digits, and it stands after every digit it took.
     const Case scannerCases[] = {
         {"12x", true, 12, 2},
-        {"99999999999999999999 1", false, 9223372036854775807, 20},
-        {"-99999999999999999999", false, -9223372036854775807 - 1, 21},
+        {"99999999999999999999 1", false, std::numeric_limits<long>::max(), 20},
+        {"-99999999999999999999", false, std::numeric_limits<long>::min(), 21},
         {"-x", false, 0, 1},
         {"  ", false, -1, 2},
     };
