@@ -15,6 +15,8 @@ folder holds the save Ana:
   save/save_folder_writer.hpp), and after the next start, once the main menu is
   drawn, every listed save must be whole in its own folder with no leftovers beside
   it. Continue then plays it again.
+- Walking, saving and quitting: Continue plays Milo, the player walks (the saved position
+  moves), the pause menu saves, and Main Menu then Quit end the program with exit code 0.
 - Sound: OpenAL Soft's wave back-end records the mix (ALSOFT_CONF); the main menu's
   music must be heard, and nothing once M has turned the sound off. Skipped, saying
   why, only when OpenAL32.dll has no wave back-end.
@@ -245,6 +247,16 @@ class WineScenario(PlayScenario):
         return wait_until(steady, timeout=timeout, interval=0.1, what="a steady screen (%s)" % label)
 
 
+    def classroom_save(self):
+        """Beside Ana, which New Game made in the opening, a save in the classroom, where the
+        pause menu saves: written as the game writes it, marker and thumbnail included."""
+        played = "Milo"
+        if played not in self.folder.save_names():
+            self.add_save(played, numbers=start_numbers(500, 600), thumbnail="#405060")
+            self.folder.write("Files/saves/%s/complete.data" % played, "text.data number.data meta.data thumbnail.png\n")
+        return played
+
+
 class SavesFolderView(GameFolder):
     """The game folder check.sh made, seen as the end-to-end tests' private copy is: no copy is made."""
 
@@ -272,12 +284,7 @@ class KilledWhileSaving(WineScenario):
         return names
 
     def test_every_listed_save_stays_whole(self):
-        # Beside Ana, which New Game made in the opening, a save in the classroom, where the
-        # pause menu saves: written as the game writes it, marker and thumbnail included.
-        played = "Milo"
-        if played not in self.folder.save_names():
-            self.add_save(played, numbers=start_numbers(500, 600), thumbnail="#405060")
-            self.folder.write("Files/saves/%s/complete.data" % played, "text.data number.data meta.data thumbnail.png\n")
+        played = self.classroom_save()
         rounds = int(os.environ.get("QP_WINE_KILLS", "12"))
         seed = int(os.environ.get("QP_WINE_SEED", str(int(time.time()))))
         dice = random.Random(seed)   # QP_WINE_SEED repeats a run's kill moments
@@ -316,6 +323,38 @@ class KilledWhileSaving(WineScenario):
             rounds, seed, "; ".join("%s: %d" % item for item in sorted(caught.items()))), file=sys.stderr)
         midway = rounds - caught.get("nothing half-made", 0)
         self.assertGreater(midway, 0, "no kill landed in the middle of a save")
+
+
+class WalkSaveQuit(WineScenario):
+    def test_walks_saves_from_the_pause_menu_and_quits_through_the_menus(self):
+        played = self.classroom_save()
+        menu = self.launch()
+        self.continue_to_play(self.saves.listed().index(played))
+        _, numbers = self.save_game(played)
+        start = (numbers["current_player_x"], numbers["current_player_y"])
+        # A few steps one way or another, whichever the desk in front leaves free: the position
+        # the next save writes tells that the player walked.
+        for key in ("Right", "Left", "Down", "Up"):
+            self.game.hold(key, 0.6)
+            _, numbers = self.save_game(played)
+            if (numbers["current_player_x"], numbers["current_player_y"]) != start:
+                break
+        self.assertNotEqual((numbers["current_player_x"], numbers["current_player_y"]), start,
+                            "the player did not walk in any direction")
+        # Saved from the pause menu that then leaves (nothing changes while it is open), so Main
+        # Menu leaves without asking; the main menu's Quit (below Continue and New Game) ends the
+        # program with exit code 0.
+        self.pause("leave")
+        self.save_from_pause(played)
+        self.game.tap("Down", "Return")
+        wait_until(lambda: differing(menu, self.shot("menu-again"), MENU_BUTTONS) == 0, timeout=60, interval=0.2,
+                   what="the main menu again, Continue selected")
+        self.game.tap("Down", "Down", "Return")
+        try:
+            code = self.game.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            code = None
+        self.assertEqual(code, 0, "Quit did not end the program with exit code 0")
 
 
 def wave_backend_missing():
