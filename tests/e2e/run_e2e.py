@@ -1,6 +1,6 @@
 """Runs every end-to-end scenario (tests/e2e/test_*.py) against a built game folder.
 
-Usage: python3 tests/e2e/run_e2e.py <built game folder> [pattern] [--shards N] [--record-durations]
+Usage: python3 tests/e2e/run_e2e.py <built game folder> [pattern] [--shards N] [--long] [--record-durations]
 
 Prints "e2e: N passed, M failed" and exits non-zero on any failure.
 
@@ -13,6 +13,10 @@ the table lacks counts as the table's mean); a file longer than an even share of
 each line behind "[shard number]"; at the end come the seconds each file took, measured in this
 run, and the totals of all shards. --record-durations writes the measured seconds into
 durations.tsv, for the next runs to be balanced by.
+
+--long (or QP_E2E_LONG=1) also plays the scenarios too long for every run: the newcomer's
+play-through (about six minutes), whose every dialogue branch the dialogue runner's stored
+transcripts also play (tests/tools/transcripts). Without it they are counted as skipped.
 
 A test may leave nothing running: every process a test starts (the game, its Xvfb, and
 anything they start) carries the variable QP_E2E_TEST naming that test, and after the
@@ -283,6 +287,8 @@ def main():
     parser.add_argument("pattern", nargs="?", default="test_*.py", help="test files to run (default test_*.py)")
     parser.add_argument("--shards", type=int, default=int(os.environ.get("QP_E2E_SHARDS", "1")),
                         help="test files run in this many processes at once (default 1)")
+    parser.add_argument("--long", action="store_true",
+                        help="also play the long scenarios (the newcomer's play-through)")
     parser.add_argument("--record-durations", action="store_true",
                         help="write the seconds each file took into tests/e2e/durations.tsv")
     parser.add_argument("--only", help=argparse.SUPPRESS)     # a shard: these test files alone
@@ -290,6 +296,8 @@ def main():
     args = parser.parse_args()
     game = os.path.abspath(args.game)
     os.environ["QP_GAME_DIR"] = game
+    if args.long:
+        os.environ["QP_E2E_LONG"] = "1"   # the shards inherit it
 
     if args.only is not None:   # one shard of a sharded run
         passed, failed, _, _ = run_here(game, args.pattern, only=set(args.only.split(",")), report=args.report)

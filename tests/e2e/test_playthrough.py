@@ -13,6 +13,7 @@ closing credits offer to continue after the end, and no item count is below zero
 What the player holds is asked with the inventory conditions ("inv has").
 """
 import hashlib
+import os
 import time
 import unittest
 
@@ -420,6 +421,9 @@ class Playthrough(PlayerMoves):
         self.save_leave_and_load("quorvin_courtyard")
         self.play_tower()
 
+    # Six minutes of play: run_e2e.py --long plays it. Every dialogue branch it takes is also played
+    # by the dialogue runner's stored transcripts (tests/tools/transcripts), on every run.
+    @unittest.skipUnless(os.environ.get("QP_E2E_LONG") == "1", "a long scenario: run_e2e.py --long plays it")
     def test_a_newcomer_with_detours_and_wrong_answers_reaches_the_bell(self):
         self.start_new_game()
         self.play_classroom(newcomer=True)
