@@ -7,6 +7,8 @@ with nothing installed.
       through another bundled one, except those every desktop has (ALLOWED). The C++
       runtime goes to FOLDER/lib/runtime/ instead: the launcher takes it only where
       the system's is missing or older (see scripts/release/quorvin-pendulator).
+      Puts into FOLDER/Licences/ the notices of every library bundled: the Debian
+      copyright file of the package each came from, named after the package.
       Fills the C library version the folder needs into its README.txt.
   release_libraries.py check FOLDER
       Every ELF file of FOLDER must find each library it needs inside FOLDER or on
@@ -98,13 +100,41 @@ def newest_glibc(folder):
     return "%d.%d" % newest
 
 
+def package_of(path):
+    """The Debian package that installed the library at path (the path as found, or the
+    file it links to, with or without the /usr of a merged /usr); None when none did."""
+    real = os.path.realpath(path)
+    candidates = []
+    for p in (path, real):
+        candidates += [p, p[len("/usr"):] if p.startswith("/usr/") else "/usr" + p]
+    for candidate in candidates:
+        done = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True, text=True)
+        if done.returncode == 0 and done.stdout:
+            return done.stdout.split(":", 1)[0].split(",")[0].strip()
+    return None
+
+
+def copy_notices(folder, sources):
+    """Debian's copyright file of the package of each source into FOLDER/Licences/."""
+    licences = os.path.join(folder, "Licences")
+    os.makedirs(licences, exist_ok=True)
+    for source in sources:
+        package = package_of(source)
+        if not package:
+            sys.exit("release_libraries: no Debian package owns %s: its licence notice cannot be bundled" % source)
+        notice = os.path.join("/usr/share/doc", package, "copyright")
+        if not os.path.isfile(notice):
+            sys.exit("release_libraries: %s (the notices of %s) is missing" % (notice, source))
+        shutil.copyfile(notice, os.path.join(licences, package + ".txt"))
+
+
 def bundle(folder):
     program = os.path.join(folder, PROGRAM)
     where = resolved(program)
     lib = os.path.join(folder, "lib")
     runtime = os.path.join(lib, "runtime")
     os.makedirs(runtime, exist_ok=True)
-    queue, seen = list(needed(program)), set()
+    queue, seen, sources = list(needed(program)), set(), []
     while queue:
         soname = queue.pop(0)
         if soname in seen or allowed(soname):
@@ -116,11 +146,13 @@ def bundle(folder):
         target = os.path.join(runtime if soname in RUNTIME else lib, soname)
         shutil.copyfile(os.path.realpath(source), target)
         os.chmod(target, 0o644)
+        sources.append(source)
         wants = needed(target)
         # A bundled library finds the other bundled ones beside it.
         if soname not in RUNTIME and any(not allowed(n) and n not in RUNTIME for n in wants):
             subprocess.run(["patchelf", "--set-rpath", "$ORIGIN", target], check=True)
         queue.extend(wants)
+    copy_notices(folder, sources)
     readme = os.path.join(folder, "README.txt")
     if os.path.isfile(readme):
         with open(readme) as f:

@@ -112,6 +112,15 @@ class Release(PlayScenario):
                      "quorvin-pendulator.png"):
             self.assertTrue(os.path.isfile(os.path.join(unpacked, path)), path)
         self.assertEqual(os.listdir(os.path.join(unpacked, "Files", "saves")), [], "no one's saves ship")
+        # Every bundled library comes with its notices: the copyright file of the package it came from.
+        licences = os.listdir(os.path.join(unpacked, "Licences"))
+        self.assertTrue(any(name.startswith("libsfml-") for name in licences), licences)
+        for library in os.listdir(os.path.join(unpacked, "lib")) + os.listdir(os.path.join(unpacked, "lib", "runtime")):
+            if library.endswith(".so") or ".so." in library:
+                owner = subprocess.run(["dpkg-query", "-S", "*/" + library], capture_output=True, text=True)
+                packages = {line.split(":", 1)[0] for line in owner.stdout.splitlines()}
+                self.assertTrue(packages & {name[:-len(".txt")] for name in licences},
+                                "%s (from %s) has no notice in Licences/" % (library, sorted(packages)))
         with open(os.path.join(unpacked, "README.txt")) as readme:
             text = " ".join(readme.read().split())    # as read, whatever the line breaks
         self.assertIn("GNU C library (glibc) %s or newer" % newest_glibc_symbol(unpacked), text)
