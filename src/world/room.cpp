@@ -2,13 +2,11 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
-#include "base/pixel_opacity.hpp"
 #include "script/action.hpp"
 #include "world/cell_shape.hpp"
 #include "world/room_format_reader.hpp"
 #include "world/room_ids.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <sstream>
 
@@ -62,13 +60,16 @@ Room::Room(const std::string& roomId) : folder("files/rooms/" + roomId + "/"), i
         becomeSolid();
         return;
     }
-    const std::string formatPath = folder + "format.txt";
-    std::istringstream format;
-    if (AssetFiles::open(format, formatPath, AssetFiles::maxRoomBytes)) {
-        readFormat(format, AssetFiles::resolve(formatPath));
-    } else {
-        DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
-        becomeSolid();
+    {
+        // The text goes before the picture comes: a large room's text is as large as its cells.
+        const std::string formatPath = folder + "format.txt";
+        std::istringstream format;
+        if (AssetFiles::open(format, formatPath, AssetFiles::maxRoomBytes)) {
+            readFormat(format, AssetFiles::resolve(formatPath));
+        } else {
+            DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
+            becomeSolid();
+        }
     }
     loadPicture();
 }
@@ -98,23 +99,21 @@ void Room::becomeSolid()
 
 void Room::loadPicture()
 {
-    // Read through an image first, to know whether it fits a texture and
-    // whether it has a see-through pixel. It is read through the checked
-    // layer: a folder, a pipe or a giant in its place is reported and the room
-    // is drawn without it.
+    // Decoded straight into the texture, strip by strip, with its size and
+    // whether it has a see-through pixel found on the way. It is read through
+    // the checked layer: a folder, a pipe or a giant in its place is reported
+    // and the room is drawn without it.
     const std::string path = AssetFiles::resolve(folder + "image.png");
     sf::Texture& texture = picture.make();
-    sf::Image image;
-    if (AssetFiles::loadImage(image, path)) {
-        const sf::Vector2u size = image.getSize();
-        const unsigned largest = sf::Texture::getMaximumSize();
-        if (size.x > largest || size.y > largest) {
-            DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
-                                            " pixels, larger than the " + text(largest) + " x " + text(largest) +
-                                            " this graphics card can show; the room is drawn without it");
-        } else if (texture.loadFromImage(image)) {
-            pictureOpaque = PixelOpacity::everyPixelOpaque(image);
-        }
+    const unsigned largest = sf::Texture::getMaximumSize();
+    sf::Vector2u size;
+    bool opaque = false;
+    if (AssetFiles::loadPictureTexture(texture, path, largest, size, opaque)) {
+        pictureOpaque = opaque;
+    } else if (size.x > largest || size.y > largest) {
+        DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
+                                        " pixels, larger than the " + text(largest) + " x " + text(largest) +
+                                        " this graphics card can show; the room is drawn without it");
     }
     pictureSprite.setTexture(texture);
     pictureSprite.setScale(pictureScale, pictureScale);

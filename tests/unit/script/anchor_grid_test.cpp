@@ -16,14 +16,14 @@ struct Box {
 };
 
 // Every anchor looked at, one by one (its cell as cellOf gives it, pinned down below).
-std::vector<std::uint32_t> bruteForce(const std::vector<sf::Vector2f>& anchors, const Box& box)
+std::vector<sf::Vector2f> bruteForce(const std::vector<sf::Vector2f>& anchors, const Box& box)
 {
-    std::vector<std::uint32_t> found;
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        const int column = AnchorGrid::cellOf(anchors[i].x);
-        const int row = AnchorGrid::cellOf(anchors[i].y);
+    std::vector<sf::Vector2f> found;
+    for (const sf::Vector2f& anchor : anchors) {
+        const int column = AnchorGrid::cellOf(anchor.x);
+        const int row = AnchorGrid::cellOf(anchor.y);
         if (column >= box.firstColumn && column <= box.lastColumn && row >= box.firstRow && row <= box.lastRow)
-            found.push_back(static_cast<std::uint32_t>(i));
+            found.push_back(anchor);
     }
     return found;
 }
@@ -72,7 +72,7 @@ TEST(AnchorGrid, FindsWhatABruteForceScanFinds)
         {0, 10, 9, 8},   // rows the wrong way round: nothing
         {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, 0, 0},
     };
-    std::vector<std::uint32_t> found = {99};
+    std::vector<sf::Vector2f> found = {{99.f, 99.f}};
     for (const Box& box : boxes) {
         grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
         EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
@@ -90,7 +90,7 @@ TEST(AnchorGrid, FindsWhatABruteForceScanFinds)
 TEST(AnchorGrid, AnEmptyOrRebuiltGridFindsOnlyWhatItHolds)
 {
     AnchorGrid grid;
-    std::vector<std::uint32_t> found = {7};
+    std::vector<sf::Vector2f> found = {{7.f, 7.f}};
     grid.find(-100, 100, -100, 100, found);
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(grid.builtFor(0));
@@ -102,7 +102,7 @@ TEST(AnchorGrid, AnEmptyOrRebuiltGridFindsOnlyWhatItHolds)
     grid.build({{1.f, 1.f}, {2.f, 2.f}});
     grid.build({{50.f, 50.f}});
     grid.find(-100, 100, -100, 100, found);
-    EXPECT_EQ(found, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(found, std::vector<sf::Vector2f>{sf::Vector2f(50.f, 50.f)});
     grid.find(0, 10, 0, 10, found);
     EXPECT_TRUE(found.empty());
 }
@@ -125,7 +125,7 @@ TEST(AnchorGrid, FarSpreadAnchorsAreFoundExactly)
         {AnchorGrid::cellOf(1.0e9f), AnchorGrid::cellOf(1.0e9f), 0, 0},
         {AnchorGrid::cellOf(-1.0e9f), 0, 0, 0},
     };
-    std::vector<std::uint32_t> found;
+    std::vector<sf::Vector2f> found;
     for (const Box& box : boxes) {
         grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
         EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
