@@ -57,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -430,6 +431,13 @@ void readRoom(benchmark::State& state, StressRoom room)
     paired(state, [&] { readRoomFile(path, room.id()); }, [&] { scanIntegers(path); });
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // A whole room entry as a passage makes it: the walking scene built (format.txt,
 // the picture made a texture, every action prepared, the player) and the one
 // before it let go; against scanning the file's integers, decoding its PNG with
@@ -447,17 +455,46 @@ void enterRoom(benchmark::State& state, const std::string& roomId, sf::Vector2f 
         const sf::Texture* shown = scene.currentRoom().pictureSprite.getTexture();
         state.counters["floor_same_pixels"] = shown && picture.samePixels(*shown) ? 1.0 : 0.0;
     }
+    // Beside the wall time of each turn, the CPU time of the whole process (the
+    // graphics driver's threads too): a loaded machine makes a turn wait, not work.
+    std::vector<double> figureCpu;
+    std::vector<double> floorCpu;
+    const auto cpuOf = [](std::vector<double>& into, auto&& work) {
+        const double before = processCpuSeconds();
+        work();
+        into.push_back(processCpuSeconds() - before);
+    };
     paired(
         state,
         [&] {
-            placePlayer(start.x, start.y);
-            WalkingScene scene(roomId);
-            benchmark::DoNotOptimize(&scene);
+            cpuOf(figureCpu, [&] {
+                placePlayer(start.x, start.y);
+                WalkingScene scene(roomId);
+                benchmark::DoNotOptimize(&scene);
+            });
         },
         [&] {
-            scanIntegers(format);
-            picture.run();
+            cpuOf(floorCpu, [&] {
+                scanIntegers(format);
+                picture.run();
+            });
         });
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < figureCpu.size() && i < floorCpu.size(); ++i)
+        if (floorCpu[i] > 0.0)
+            ratios.push_back(figureCpu[i] / floorCpu[i]);
+    if (!ratios.empty()) {
+        const auto mean = [](const std::vector<double>& times) {
+            double total = 0.0;
+            for (const double time : times)
+                total += time;
+            return total / static_cast<double>(times.size()) * 1000.0;
+        };
+        state.counters["cpu_ms"] = mean(figureCpu);
+        state.counters["floor_cpu_ms"] = mean(floorCpu);
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+        state.counters["cpu_ratio"] = ratios[ratios.size() / 2];
+    }
 }
 
 // The parser writes a trace of branch sizes to standard output: it goes nowhere here.
@@ -610,7 +647,7 @@ int probe(const std::string& what)
         placePlayer(start.x, start.y);
         if (floorToo) {
             // The floor's entry instead: the integers scanned, the picture decoded into one buffer and made a texture.
-            const fs::path folder = workDir / "Files" / "rooms" / roomId;
+            const fs::path folder = fs::path("Files") / "rooms" / roomId;   // the probe runs in the work folder
             const PeakMemory peak;
             scanIntegers((folder / "format.txt").string());
             sf::Texture texture;
@@ -1207,9 +1244,17 @@ void report(const CollectingReporter& runs, Summary& summary)
                    runs.figure("frame/walking/" + room.id()), frameFloor, 1.1);
     printRatio(summary, "enter.shipped", std::string("enter ") + shippedRoom, runs.figure("enter/shipped"),
                "scan + libpng + texture", 0.0);
-    for (const StressRoom& room : stressRooms)
-        printRatio(summary, "enter." + room.id(), "enter " + room.id(), runs.figure("enter/" + room.id()),
-                   "scan + libpng + texture", 1.2);
+    for (const StressRoom& room : stressRooms) {
+        const CollectingReporter::Figure entry = runs.figure("enter/" + room.id());
+        printRatio(summary, "enter." + room.id(), "enter " + room.id() + " (wall)", entry, "scan + libpng + texture",
+                   1.2);
+        CollectingReporter::Figure cpu;
+        cpu.ms = entry.cpuMs;
+        cpu.floorMs = entry.floorCpuMs;
+        cpu.ratio = entry.cpuRatio;
+        printRatio(summary, "enter_cpu." + room.id(), "enter " + room.id() + " (CPU)", cpu, "scan + libpng + texture",
+                   1.2);
+    }
     for (const StressRoom& room : stressRooms)
         if (room.size == 1024)
             printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(),

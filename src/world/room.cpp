@@ -8,7 +8,6 @@
 #include "world/room_ids.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <sstream>
 
 namespace {
 // Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
@@ -60,16 +59,15 @@ Room::Room(const std::string& roomId) : folder("files/rooms/" + roomId + "/"), i
         becomeSolid();
         return;
     }
-    {
-        // The text goes before the picture comes: a large room's text is as large as its cells.
-        const std::string formatPath = folder + "format.txt";
-        std::istringstream format;
-        if (AssetFiles::open(format, formatPath, AssetFiles::maxRoomBytes)) {
-            readFormat(format, AssetFiles::resolve(formatPath));
-        } else {
-            DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
-            becomeSolid();
-        }
+    // The text is read once into memory and handed to the reader whole; it is
+    // gone before the picture comes (a large room's text is as large as its cells).
+    const std::string formatPath = folder + "format.txt";
+    std::string format;
+    if (AssetFiles::readWhole(formatPath, AssetFiles::maxRoomBytes, format)) {
+        readFormat(std::move(format), AssetFiles::resolve(formatPath));
+    } else {
+        DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
+        becomeSolid();
     }
     loadPicture();
 }
@@ -123,6 +121,12 @@ void Room::loadPicture()
 void Room::readFormat(std::istream& format, const std::string& origin)
 {
     if (!RoomFormatReader(format, origin).readInto(*this))
+        becomeSolid();
+}
+
+void Room::readFormat(std::string format, const std::string& origin)
+{
+    if (!RoomFormatReader(std::move(format), origin).readInto(*this))
         becomeSolid();
 }
 
@@ -197,12 +201,17 @@ void Room::prepareActions(Player* player)
         action.setPlayer(player);
     });
     forEachAction([](Action& action) { action.beforeCells(); });
-    // Row by row: most cells carry no action, and a large room has millions of them.
+    // Row by row: most cells carry no action, and a large room has millions of
+    // them, so a cell is first looked up in a table of a byte per code.
+    std::vector<unsigned char> acting(cellTypes.size());
+    for (std::size_t code = 0; code < cellTypes.size(); ++code)
+        acting[code] = cellTypes[code].actions.empty() ? 0 : 1;
     const CellCode* cell = cells.data();
     for (int row = 0; row < height && !cells.empty(); ++row)
         for (int column = 0; column < width; ++column, ++cell)
-            for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
-                action->addCell(column, row);
+            if (acting[*cell])
+                for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
+                    action->addCell(column, row);
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });
 }

@@ -107,6 +107,7 @@ public:
 
 private:
     void readFormat(std::istream& format, const std::string& origin);
+    void readFormat(std::string format, const std::string& origin);
     void becomeSolid();
     void loadPicture();
 };

@@ -32,6 +32,11 @@ bool isFormatSpace(char c)
 {
     return blanks.table[static_cast<unsigned char>(c)];
 }
+
+bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
 }
 
 // The whole format text, taken from its stream in large blocks and then read
@@ -45,6 +50,10 @@ public:
             takeAll(*source.rdbuf());
             source.setstate(std::ios::eofbit);
         }
+        setg(content.data(), content.data(), content.data() + content.size());
+    }
+    explicit Text(std::string whole) : content(std::move(whole))
+    {
         setg(content.data(), content.data(), content.data() + content.size());
     }
 
@@ -107,6 +116,11 @@ RoomFormatReader::RoomFormatReader(std::istream& source, const std::string& path
         in.setstate(std::ios::failbit);
 }
 
+RoomFormatReader::RoomFormatReader(std::string text, const std::string& path)
+    : content(std::make_unique<Text>(std::move(text))), in(content.get()), file(path), lines(file)
+{
+}
+
 RoomFormatReader::~RoomFormatReader() = default;
 
 void RoomFormatReader::report(const std::string& message)
@@ -127,14 +141,25 @@ RoomFormatReader::Stop RoomFormatReader::readInts(int* into, std::size_t count, 
     while (done < count) {
         while (at != end && isFormatSpace(*at))
             ++at;
-        const IntegerScan scan = IntegerScan::read(at, end, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max());
-        at = scan.next;
-        if (scan.result != IntegerScan::Result::Number) {
-            stop = Stop::Failed;
-            break;
+        // A grid is mostly short unsigned numbers: up to nine digits are taken
+        // here, anything else (a sign, a longer number, no digit) by IntegerScan.
+        int value = 0;
+        const char* digit = at;
+        const char* const shortEnd = end - at > 9 ? at + 9 : end;
+        while (digit != shortEnd && isDigit(*digit))
+            value = value * 10 + (*digit++ - '0');
+        if (digit != at && (digit == end || !isDigit(*digit))) {
+            at = digit;
+        } else {
+            const IntegerScan scan = IntegerScan::read(at, end, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
+            at = scan.next;
+            if (scan.result != IntegerScan::Result::Number) {
+                stop = Stop::Failed;
+                break;
+            }
+            value = static_cast<int>(scan.value);
         }
-        const int value = static_cast<int>(scan.value);
         into[done++] = value;
         if (value < low || value > high) {
             stop = Stop::OutOfRange;
