@@ -168,9 +168,12 @@ void AnchorGrid::findDerived(int firstColumn, int lastColumn, int firstRow, int 
 {
     if (derivedCount == 0)
         return;
+    // The cells added are every cell of the code up to the latest one added.
+    const int lastAddedRow = static_cast<int>(lastCell / static_cast<std::size_t>(cellColumns));
+    const int lastAddedColumn = static_cast<int>(lastCell % static_cast<std::size_t>(cellColumns));
     // An anchor stands on the row below its cell's.
     const int fromRow = static_cast<int>(std::max<long long>(static_cast<long long>(firstRow) - 1, 0));
-    const int toRow = static_cast<int>(std::min<long long>(static_cast<long long>(lastRow) - 1, cellRows - 1));
+    const int toRow = static_cast<int>(std::min<long long>(static_cast<long long>(lastRow) - 1, lastAddedRow));
     const int fromColumn = std::max(firstColumn, 0);
     const int toColumn = std::min(lastColumn, cellColumns - 1);
     if (fromColumn > toColumn)
@@ -178,11 +181,12 @@ void AnchorGrid::findDerived(int firstColumn, int lastColumn, int firstRow, int 
     for (int row = fromRow; row <= toRow; ++row) {
         const CellCode* line = cells->data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(cellColumns);
         const std::size_t blockRow = static_cast<std::size_t>(row / blockCells) * static_cast<std::size_t>(cellBlockColumns);
-        for (int block = fromColumn / blockCells; block <= toColumn / blockCells; ++block) {
+        const int rowEnd = row == lastAddedRow ? std::min(toColumn, lastAddedColumn) : toColumn;
+        for (int block = fromColumn / blockCells; block <= rowEnd / blockCells && fromColumn <= rowEnd; ++block) {
             const std::size_t bit = blockRow + static_cast<std::size_t>(block);
             if (!(blocksHolding[bit / 64] >> (bit % 64) & 1u))
                 continue;
-            const int last = std::min(toColumn, block * blockCells + blockCells - 1);
+            const int last = std::min(rowEnd, block * blockCells + blockCells - 1);
             for (int column = std::max(fromColumn, block * blockCells); column <= last; ++column)
                 if (line[column] == code)
                     found.emplace_back(static_cast<float>(column), static_cast<float>(row + 1));

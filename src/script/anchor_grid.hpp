@@ -29,13 +29,15 @@ public:
     bool builtFor(std::size_t anchorCount) const { return built && count() == anchorCount; }
 
     // Starts an empty grid whose anchors stand on cells of `cells` (`width`
-    // cells a row, row after row) that carry `code`. The cells must outlive the
-    // grid and keep their codes.
+    // cells a row, row after row) that carry `code`, for a caller that adds
+    // every such cell, row by row (as a room hands its cells to its actions):
+    // the anchors are then every cell of the code up to the latest one added.
+    // The cells must outlive the grid and keep their codes.
     void deriveFrom(const std::vector<CellCode>& cells, int width, CellCode code);
     // Adds the anchor of cell (column, row), at (column, row + 1). Derived while
-    // the cell carries the code and comes after the cells added before it, row
-    // by row; otherwise the grid lists every anchor from then on (this one too),
-    // as build() does, filed by the next file().
+    // the cell carries the code and comes after the one added before it;
+    // otherwise the grid lists every anchor from then on (this one too), as
+    // build() does, filed by the next file().
     void addCell(int column, int row);
     // Files the listed anchors added since the last filing (a derived grid is always filed).
     void file();

@@ -79,9 +79,10 @@ void RenderAction::addCell(int column, int row)
     }
     if (!anchorsStarted) {
         anchorsStarted = true;
-        // The cells of one code are added row by row: their anchors can be read off the room's grid.
-        if (room && column >= 0 && column < room->width && row >= 0 && row < room->height &&
-            room->cells.size() == static_cast<std::size_t>(room->width) * static_cast<std::size_t>(room->height))
+        // A room handing over every cell of the action's code, row by row: their
+        // anchors can be read off the room's grid.
+        if (room && room->handingEveryCell() && column >= 0 && column < room->width && row >= 0 &&
+            row < room->height)
             grid.deriveFrom(room->cells, room->width,
                             room->cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(room->width) +
                                         static_cast<std::size_t>(column)]);

@@ -206,12 +206,14 @@ void Room::prepareActions(Player* player)
     std::vector<unsigned char> acting(cellTypes.size());
     for (std::size_t code = 0; code < cellTypes.size(); ++code)
         acting[code] = cellTypes[code].actions.empty() ? 0 : 1;
+    handingCells = cells.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const CellCode* cell = cells.data();
     for (int row = 0; row < height && !cells.empty(); ++row)
         for (int column = 0; column < width; ++column, ++cell)
             if (acting[*cell])
                 for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
                     action->addCell(column, row);
+    handingCells = false;
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });
 }

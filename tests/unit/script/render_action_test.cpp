@@ -112,6 +112,25 @@ TEST(RenderAction, OnePictureServesEveryCellAndACodeWithoutCellsLoadsNothing)
     EXPECT_EQ(unused.texture.getSize(), sf::Vector2u(0, 0));
 }
 
+// A room hands an action every cell of its code, and the action reads its
+// anchors off the room's cells; cells given any other way are kept as given.
+TEST(RenderAction, CellsGivenOutsideTheRoomsHandingAreKeptAsGiven)
+{
+    RenderAction loose({"lamp.png", "front"});
+    loose.addCell(3, 4);
+    loose.addCell(1, 1);
+    EXPECT_EQ(loose.anchorList(), (std::vector<sf::Vector2f>{{3.f, 5.f}, {1.f, 2.f}}));
+
+    TempGameDir dir(false);
+    writePicture(dir, "lamp.png", 16, 16, sf::Color::Yellow);
+    PreparedRoom world(gridText(4, 3, {{{0, 0}, 1}, {{2, 1}, 1}}, "0 0 0\n1 0 1\n2 i\nlamp.png\nfront\n"));
+    auto& lamps = world.action<RenderAction>(1);
+    lamps.addCell(1, 2);   // a cell of code 0, after the room's handing
+    lamps.afterCells();
+    EXPECT_EQ(lamps.anchorList(), (std::vector<sf::Vector2f>{{0.f, 1.f}, {2.f, 2.f}, {1.f, 3.f}}));
+    EXPECT_EQ(lamps.anchorCount(), 3u);
+}
+
 TEST(RenderAction, AMissingPictureDrawsNothingAndPlayGoesOn)
 {
     TempGameDir dir(false);
