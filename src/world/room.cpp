@@ -202,17 +202,26 @@ void Room::prepareActions(Player* player)
     });
     forEachAction([](Action& action) { action.beforeCells(); });
     // Row by row: most cells carry no action, and a large room has millions of
-    // them, so a cell is first looked up in a table of a byte per code.
+    // them. Each row's cells with actions are first listed without a branch per
+    // cell (a table of a byte per code says which codes have actions), then handed over.
     std::vector<unsigned char> acting(cellTypes.size());
     for (std::size_t code = 0; code < cellTypes.size(); ++code)
         acting[code] = cellTypes[code].actions.empty() ? 0 : 1;
     handingCells = cells.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const CellCode* cell = cells.data();
-    for (int row = 0; row < height && !cells.empty(); ++row)
-        for (int column = 0; column < width; ++column, ++cell)
-            if (acting[*cell])
-                for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
-                    action->addCell(column, row);
+    std::vector<int> actingColumns(handingCells ? static_cast<std::size_t>(width) : 0);
+    for (int row = 0; row < height && handingCells; ++row) {
+        const CellCode* const line = cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        std::size_t found = 0;
+        for (int column = 0; column < width; ++column) {
+            actingColumns[found] = column;
+            found += acting[line[column]];
+        }
+        for (std::size_t i = 0; i < found; ++i) {
+            const int column = actingColumns[i];
+            for (const std::unique_ptr<Action>& action : cellTypes[line[column]].actions)
+                action->addCell(column, row);
+        }
+    }
     handingCells = false;
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });

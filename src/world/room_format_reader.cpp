@@ -225,8 +225,10 @@ bool RoomFormatReader::readSize(Room& room)
 int RoomFormatReader::readCells(Room& room)
 {
     const std::size_t count = static_cast<std::size_t>(room.width) * static_cast<std::size_t>(room.height);
-    room.cells.assign(count, 0);
-    // The codes are read a block at a time and kept in 16 bits, as no code goes above 65535.
+    // The codes are read a block at a time and kept in 16 bits, as no code goes
+    // above 65535; the grid grows block by block, so a large one is written once.
+    room.cells.clear();
+    room.cells.reserve(count);
     int block[4096];
     int highest = 0;
     for (std::size_t i = 0; i < count;) {
@@ -238,8 +240,10 @@ int RoomFormatReader::readCells(Room& room)
                           "; the cell gets code 0");
             block[done - 1] = 0;
         }
+        room.cells.resize(i + done);
+        Room::CellCode* const into = room.cells.data() + i;
         for (std::size_t k = 0; k < done; ++k) {
-            room.cells[i + k] = static_cast<Room::CellCode>(block[k]);
+            into[k] = static_cast<Room::CellCode>(block[k]);
             highest = std::max(highest, block[k]);
         }
         i += done;
@@ -249,6 +253,7 @@ int RoomFormatReader::readCells(Room& room)
             break;
         }
     }
+    room.cells.resize(count);
     return highest;
 }
 
