@@ -1205,7 +1205,7 @@ void registerBenchmarks(bool quick)
     for (const StressRoom& room : stressRooms)
         benchmark::RegisterBenchmark(("enter/" + room.id()).c_str(), enterRoom, room.id(),
                                      sf::Vector2f(stressWalkX, stressWalkY))
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 3 : 7)
             ->Repetitions(repetitions);
     // The 256 x 256 room's file alone, and the sequence parse, are no longer
     // figures: their scans make none of the actions and nodes the readers build
