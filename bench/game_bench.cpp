@@ -7,7 +7,8 @@
 //              render pictures in view one batch each, the player's sprites;
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
-//              integers plus decoding its PNG;
+//              integers, decoding its PNG with libpng into one buffer and making
+//              the texture from it; and the peak of memory an entry rises to;
 //   loading  - the 1024 x 1024 stress room's format.txt against the integer scan;
 //   start-up - the game's start-up to the first main-menu frame (five saves
 //              listed, and none) against a bare program opening the same window
@@ -24,7 +25,9 @@
 //   game_bench [--work=DIR] [--summary=FILE] [--quick] [Google Benchmark flags]
 // --work is where the bench lays out its game folder (default: ./bench-work beside
 // the current directory); --summary writes "key<TAB>value" lines for the report.
+#include "peak_memory.hpp"
 #include "picture_floor.hpp"
+#include "room_picture_floor.hpp"
 #include "stress_room.hpp"
 
 #include "audio/sound_board.hpp"
@@ -54,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -427,28 +431,70 @@ void readRoom(benchmark::State& state, StressRoom room)
     paired(state, [&] { readRoomFile(path, room.id()); }, [&] { scanIntegers(path); });
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // A whole room entry as a passage makes it: the walking scene built (format.txt,
 // the picture made a texture, every action prepared, the player) and the one
-// before it let go; against scanning the file's integers and decoding its PNG.
+// before it let go; against scanning the file's integers, decoding its PNG with
+// the game's libpng reader into one buffer and making the texture from it. The
+// game's room picture is checked against the floor's texture before timing.
 void enterRoom(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
 {
     headlessGame();
     const fs::path folder = workDir / "Files" / "rooms" / roomId;
     const std::string format = (folder / "format.txt").string();
-    const std::string picture = (folder / "image.png").string();
+    const RoomPictureFloor picture((folder / "image.png").string());
+    {
+        placePlayer(start.x, start.y);
+        WalkingScene scene(roomId);
+        const sf::Texture* shown = scene.currentRoom().pictureSprite.getTexture();
+        state.counters["floor_same_pixels"] = shown && picture.samePixels(*shown) ? 1.0 : 0.0;
+    }
+    // Beside the wall time of each turn, the CPU time of the whole process (the
+    // graphics driver's threads too): a loaded machine makes a turn wait, not work.
+    std::vector<double> figureCpu;
+    std::vector<double> floorCpu;
+    const auto cpuOf = [](std::vector<double>& into, auto&& work) {
+        const double before = processCpuSeconds();
+        work();
+        into.push_back(processCpuSeconds() - before);
+    };
     paired(
         state,
         [&] {
-            placePlayer(start.x, start.y);
-            WalkingScene scene(roomId);
-            benchmark::DoNotOptimize(&scene);
+            cpuOf(figureCpu, [&] {
+                placePlayer(start.x, start.y);
+                WalkingScene scene(roomId);
+                benchmark::DoNotOptimize(&scene);
+            });
         },
         [&] {
-            scanIntegers(format);
-            sf::Image image;
-            image.loadFromFile(picture);
-            benchmark::DoNotOptimize(image.getPixelsPtr());
+            cpuOf(floorCpu, [&] {
+                scanIntegers(format);
+                picture.run();
+            });
         });
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < figureCpu.size() && i < floorCpu.size(); ++i)
+        if (floorCpu[i] > 0.0)
+            ratios.push_back(figureCpu[i] / floorCpu[i]);
+    if (!ratios.empty()) {
+        const auto mean = [](const std::vector<double>& times) {
+            double total = 0.0;
+            for (const double time : times)
+                total += time;
+            return total / static_cast<double>(times.size()) * 1000.0;
+        };
+        state.counters["cpu_ms"] = mean(figureCpu);
+        state.counters["floor_cpu_ms"] = mean(floorCpu);
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+        state.counters["cpu_ratio"] = ratios[ratios.size() / 2];
+    }
 }
 
 // The parser writes a trace of branch sizes to standard output: it goes nowhere here.
@@ -575,11 +621,14 @@ int probe(const std::string& what)
         }
         std::_Exit(saveNames.size() == (menu == "menu" ? 5u : 0u) ? 0 : 3);
     }
-    if (what.rfind("room:", 0) == 0) {
+    if (what.rfind("room:", 0) == 0 || what.rfind("room-floor:", 0) == 0) {
         // The resident size one room adds, in a process of its own: the graphics
         // library and the game's tables are set up by a first room (a small
-        // shipped one), so only what this room holds counts.
-        const std::string roomId = what.substr(5);
+        // shipped one), so only what this room holds counts. Also the peak the
+        // entry rises to, and what stays right after it; or (room-floor:) the
+        // same two for the entry's floor.
+        const bool floorToo = what.rfind("room-floor:", 0) == 0;
+        const std::string roomId = what.substr(what.find(':') + 1);
         window();
         headlessGame();
         {
@@ -596,8 +645,25 @@ int probe(const std::string& what)
         const long before = residentBytes();
         const sf::Vector2f start = roomId == shippedRoom ? shippedWalkStart : sf::Vector2f(stressWalkX, stressWalkY);
         placePlayer(start.x, start.y);
+        if (floorToo) {
+            // The floor's entry instead: the integers scanned, the picture decoded into one buffer and made a texture.
+            const fs::path folder = fs::path("Files") / "rooms" / roomId;   // the probe runs in the work folder
+            const PeakMemory peak;
+            scanIntegers((folder / "format.txt").string());
+            sf::Texture texture;
+            RoomPictureFloor((folder / "image.png").string()).makeTexture(texture);
+            const long rise = peak.riseSoFar();
+            malloc_trim(0);
+            std::ofstream("memory-floor-" + roomId + ".txt")
+                << (peak.available() ? rise : -1) << " " << residentBytes() - before << "\n";
+            std::_Exit(0);
+        }
         {
+            const PeakMemory peak;
             WalkingScene scene(roomId);
+            const long entryPeak = peak.riseSoFar();
+            malloc_trim(0);
+            const long afterEntry = residentBytes() - before;
             scene.onResize(800, 600);
             WalkKeys keys;
             for (int i = 0; i < 300; ++i) {
@@ -606,7 +672,9 @@ int probe(const std::string& what)
                 drawFrame(scene);
             }
             malloc_trim(0);
-            std::ofstream("memory-" + roomId + ".txt") << residentBytes() - before << "\n";
+            std::ofstream("memory-" + roomId + ".txt") << residentBytes() - before << " "
+                                                       << (peak.available() ? entryPeak : -1) << " " << afterEntry
+                                                       << "\n";
         }
         std::_Exit(0);
     }
@@ -846,16 +914,31 @@ void printRatio(Summary& summary, const std::string& key, const std::string& lab
 // The resident size one room adds, measured in a process of its own (see the
 // "room:" probe): memory a room before it let go stays with the process, so
 // rooms measured one after the other in one process would hide each other.
-long roomResidentBytes(const std::string& roomId)
-{
-    const std::string file = "memory-" + roomId + ".txt";
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    runChild("room:" + roomId);
-    std::ifstream in(file);
+// Beside it the peak its entry rose to and what stayed right after the entry,
+// and the same two for the entry's floor (-1 where the kernel gave no peak).
+struct RoomMemory {
     long added = 0;
-    in >> added;
-    return added;
+    long entryPeak = 0;
+    long afterEntry = 0;
+    long floorPeak = 0;
+    long floorAfterEntry = 0;
+};
+
+RoomMemory roomMemory(const std::string& roomId)
+{
+    RoomMemory memory;
+    for (const bool floor : {false, true}) {
+        const std::string file = (floor ? "memory-floor-" : "memory-") + roomId + ".txt";
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        runChild((floor ? "room-floor:" : "room:") + roomId);
+        std::ifstream in(file);
+        if (floor)
+            in >> memory.floorPeak >> memory.floorAfterEntry;
+        else
+            in >> memory.added >> memory.entryPeak >> memory.afterEntry;
+    }
+    return memory;
 }
 
 // CPU time per second of walking: the whole process (the main thread and the
@@ -1007,21 +1090,27 @@ std::string kib(long bytes)
 void measureMemory(Summary& summary, bool quick)
 {
     const int count = quick ? 100 : 500;
-    std::vector<std::pair<std::string, long>> rooms;
+    std::vector<std::pair<std::string, RoomMemory>> rooms;
     Growth changes;
     Growth boxes;
     {
         QuietOutput quiet;   // the dialogue's condition trace
-        rooms.emplace_back(shippedRoom, roomResidentBytes(shippedRoom));
+        rooms.emplace_back(shippedRoom, roomMemory(shippedRoom));
         for (const StressRoom& room : stressRooms)
-            rooms.emplace_back(room.id(), roomResidentBytes(room.id()));
+            rooms.emplace_back(room.id(), roomMemory(room.id()));
         changes = roomChanges(20, count);
         boxes = dialogueBoxes(20, count);
     }
     std::cout << "\nMemory\n";
-    for (const auto& [room, added] : rooms) {
-        std::cout << "resident size the room adds, " << room << ": " << kib(added) << "\n";
-        summary.add("memory.room_kib." + room, static_cast<double>(added) / 1024.0);
+    for (const auto& [room, memory] : rooms) {
+        std::cout << "resident size the room adds, " << room << ": " << kib(memory.added) << "; its entry: peak "
+                  << kib(memory.entryPeak) << ", right after " << kib(memory.afterEntry) << "; the floor's entry: peak "
+                  << kib(memory.floorPeak) << ", right after " << kib(memory.floorAfterEntry) << "\n";
+        summary.add("memory.room_kib." + room, static_cast<double>(memory.added) / 1024.0);
+        summary.add("memory.entry_peak_kib." + room, static_cast<double>(memory.entryPeak) / 1024.0);
+        summary.add("memory.after_entry_kib." + room, static_cast<double>(memory.afterEntry) / 1024.0);
+        summary.add("memory.floor_entry_peak_kib." + room, static_cast<double>(memory.floorPeak) / 1024.0);
+        summary.add("memory.floor_after_entry_kib." + room, static_cast<double>(memory.floorAfterEntry) / 1024.0);
     }
     const auto report = [&summary, count](const std::string& key, const std::string& what, const Growth& growth) {
         std::cout << what << ": resident " << kib(growth.residentBefore) << " -> " << kib(growth.residentAfter)
@@ -1116,7 +1205,7 @@ void registerBenchmarks(bool quick)
     for (const StressRoom& room : stressRooms)
         benchmark::RegisterBenchmark(("enter/" + room.id()).c_str(), enterRoom, room.id(),
                                      sf::Vector2f(stressWalkX, stressWalkY))
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(quick ? 3 : 7)
             ->Repetitions(repetitions);
     // The 256 x 256 room's file alone, and the sequence parse, are no longer
     // figures: their scans make none of the actions and nodes the readers build
@@ -1154,10 +1243,18 @@ void report(const CollectingReporter& runs, Summary& summary)
         printRatio(summary, "frame." + room.id(), "walking frame, " + room.id(),
                    runs.figure("frame/walking/" + room.id()), frameFloor, 1.1);
     printRatio(summary, "enter.shipped", std::string("enter ") + shippedRoom, runs.figure("enter/shipped"),
-               "scan + PNG decode", 0.0);
-    for (const StressRoom& room : stressRooms)
-        printRatio(summary, "enter." + room.id(), "enter " + room.id(), runs.figure("enter/" + room.id()),
-                   "scan + PNG decode", room.size >= 1024 ? 2.0 : 0.0);
+               "scan + libpng + texture", 0.0);
+    for (const StressRoom& room : stressRooms) {
+        const CollectingReporter::Figure entry = runs.figure("enter/" + room.id());
+        printRatio(summary, "enter." + room.id(), "enter " + room.id() + " (wall)", entry, "scan + libpng + texture",
+                   1.2);
+        CollectingReporter::Figure cpu;
+        cpu.ms = entry.cpuMs;
+        cpu.floorMs = entry.floorCpuMs;
+        cpu.ratio = entry.cpuRatio;
+        printRatio(summary, "enter_cpu." + room.id(), "enter " + room.id() + " (CPU)", cpu, "scan + libpng + texture",
+                   1.2);
+    }
     for (const StressRoom& room : stressRooms)
         if (room.size == 1024)
             printRatio(summary, "load." + room.id(), "read format.txt, " + room.id(),

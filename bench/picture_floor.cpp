@@ -18,21 +18,22 @@ PictureFloor::PictureFloor(const Room& shown) : room(shown)
 {
     room.forEachAction([this](const Action& action) {
         const auto* pictures = dynamic_cast<const RenderAction*>(&action);
-        if (!pictures || pictures->anchors.empty() || pictures->texture.getSize().x == 0)
+        if (!pictures || pictures->anchorCount() == 0 || pictures->texture.getSize().x == 0)
             return;
         Batch batch;
         batch.action = pictures;
+        batch.anchors = pictures->anchorList();
         int firstRow = 0;
         int lastRow = 0;
-        for (std::size_t i = 0; i < pictures->anchors.size(); ++i) {
-            const int row = static_cast<int>(std::floor(pictures->anchors[i].y));
+        for (std::size_t i = 0; i < batch.anchors.size(); ++i) {
+            const int row = static_cast<int>(std::floor(batch.anchors[i].y));
             firstRow = i == 0 ? row : std::min(firstRow, row);
             lastRow = i == 0 ? row : std::max(lastRow, row);
         }
         batch.firstRow = firstRow;
         batch.byRow.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
-        for (std::size_t i = 0; i < pictures->anchors.size(); ++i)
-            batch.byRow[static_cast<std::size_t>(static_cast<int>(std::floor(pictures->anchors[i].y)) - firstRow)]
+        for (std::size_t i = 0; i < batch.anchors.size(); ++i)
+            batch.byRow[static_cast<std::size_t>(static_cast<int>(std::floor(batch.anchors[i].y)) - firstRow)]
                 .push_back(static_cast<std::uint32_t>(i));
         batches.push_back(std::move(batch));
     });
@@ -59,7 +60,7 @@ void PictureFloor::prepare(const sf::RenderTarget& target, const sf::Transform& 
         batch.showing.clear();
         for (int row = first; row <= last; ++row)
             for (const std::uint32_t index : batch.byRow[static_cast<std::size_t>(row)]) {
-                const sf::Vector2f at = pictures.placeOnScreen(index);
+                const sf::Vector2f at = pictures.placeOnScreen(batch.anchors[index]);
                 if (sf::FloatRect(at.x, at.y - height * roomScale, width * roomScale, height * roomScale)
                         .intersects(area))
                     batch.showing.push_back(index);
@@ -75,7 +76,7 @@ void PictureFloor::prepare(const sf::RenderTarget& target, const sf::Transform& 
             sf::Transformable place;
             place.setOrigin(0.f, static_cast<float>(size.y));
             place.setScale(roomScale, roomScale);
-            place.setPosition(pictures.placeOnScreen(index));
+            place.setPosition(pictures.placeOnScreen(batch.anchors[index]));
             sf::Transform corners = transform;
             corners *= place.getTransform();
             const sf::Vertex topLeft(corners.transformPoint(0.f, 0.f), sf::Color::White, {left, up});

@@ -29,6 +29,7 @@ public:
 private:
     struct Batch {
         const RenderAction* action = nullptr;
+        std::vector<sf::Vector2f> anchors;   // the action's, in cell order
         std::vector<std::vector<std::uint32_t>> byRow;   // anchor numbers, by the row of their cell
         int firstRow = 0;
         std::vector<std::uint32_t> showing;

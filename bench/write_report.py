@@ -52,7 +52,10 @@ def ratio_row(values, key, label, floor_label):
     if goal:
         verdict = f"≤ {float(goal):.2f}x: " + ("met" if ratio <= float(goal) else "**not met**")
     same = values.get(key + ".floor_same_pixels")
-    if same is not None:
+    if same is not None and key.startswith("enter"):
+        floor_label += (" (the same pixels as the game's room picture)" if float(same) > 0.5
+                        else " (**pixels differ from the game's room picture**)")
+    elif same is not None:
         pictures = number(values, key + ".floor_pictures")
         floor_label += (f" ({pictures:.0f} pictures; " +
                         ("same pixels as the game's frame)" if float(same) > 0.5 else "**pixels differ from the game's frame**)"))
@@ -63,6 +66,7 @@ STRESS = ((256, "stress_256"), (1024, "stress_1024"), (4096, "stress_4096"))
 
 
 FRAME_FLOOR = "room picture as one opaque sprite, the pictures in view one batch each, player"
+ENTRY_FLOOR = "integer scan + libpng decode into one buffer + texture made from it"
 
 
 def bench_section(values):
@@ -90,10 +94,12 @@ def bench_section(values):
         lines.append(ratio_row(values, f"frame.{key}", f"walking frame, stress room {size} x {size}",
                                FRAME_FLOOR))
     lines.append(ratio_row(values, "enter.shipped", "entering quorvin_courtyard (whole walking scene built)",
-                           "integer scan + PNG decode"))
+                           ENTRY_FLOOR))
     for size, key in STRESS:
-        lines.append(ratio_row(values, f"enter.{key}", f"entering stress room {size} x {size}",
-                               "integer scan + PNG decode"))
+        lines.append(ratio_row(values, f"enter.{key}", f"entering stress room {size} x {size}: wall",
+                               ENTRY_FLOOR))
+        lines.append(ratio_row(values, f"enter_cpu.{key}", f"entering stress room {size} x {size}: CPU",
+                               ENTRY_FLOOR))
     lines.append(ratio_row(values, "load.stress_1024", "read format.txt, 1024 x 1024",
                            "from_chars scan of its integers"))
     lines += [
@@ -129,8 +135,23 @@ def bench_section(values):
                 # cells at two bytes, the 4096 x 4096 picture at four bytes a pixel
                 bound = (4096 * 4096 * 2 + 4096 * 4096 * 4) / 1048576
                 mib = number(values, key) / 1024
-                goal = f"≤ 2x (cells + picture) = {2 * bound:.0f} MiB: " + ("met" if mib <= 2 * bound else "**not met**")
+                goal = (f"≤ 1.1x (cells + picture) = {1.1 * bound:.1f} MiB: " +
+                        ("met" if mib <= 1.1 * bound else "**not met**"))
             lines.append(f"| resident size {room} adds | {number(values, key) / 1024:.1f} MiB | {goal} |")
+    for key in values:
+        if key.startswith("memory.entry_peak_kib."):
+            room = key[len("memory.entry_peak_kib."):]
+            peak = number(values, key)
+            after = number(values, "memory.after_entry_kib." + room)
+            floor_peak = number(values, "memory.floor_entry_peak_kib." + room)
+            floor_after = number(values, "memory.floor_after_entry_kib." + room)
+            ratio = peak / after if after > 0 else 0.0
+            goal = ""
+            if room.startswith("stress_"):
+                goal = "≤ 1.2x what stays: " + ("met" if 0 < ratio <= 1.2 else "**not met**")
+            lines.append(f"| entering {room}: peak resident size over what it was before (VmHWM) / right after "
+                         f"the entry | {peak / 1024:.1f} / {after / 1024:.1f} MiB ({ratio:.2f}x); the floor's: "
+                         f"{floor_peak / 1024:.1f} / {floor_after / 1024:.1f} MiB | {goal} |")
     for key, what in (("memory.room_changes", "room changes"), ("memory.dialogue_boxes", "dialogue boxes")):
         count = int(number(values, key + ".count"))
         resident = round(number(values, key + ".resident_growth_kib")) + 0

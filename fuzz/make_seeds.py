@@ -137,6 +137,12 @@ def typed_answers():
     return [b"Bob", b"a\nfoo=b", b"\xff\x00\x01\x0ab", b"a=b=c\x7f\x1b[A"]
 
 
+def pictures(root):
+    """Small pictures the game ships (every kind of PNG its artists save), whole."""
+    files = sorted(root.glob("Files/**/*.png"), key=lambda path: (path.stat().st_size, str(path)))
+    return [read(path) for path in files[:6]]
+
+
 def variants(seed, dice):
     """The bad inputs made from one seed."""
     out = []
@@ -185,6 +191,7 @@ def main():
         "asset_open_fuzz": opened_files(root),
         "save_input_fuzz": typed_answers(),
         "wave_check_fuzz": sound_files(),
+        "png_reader_fuzz": pictures(root),
     }
     seeds["tiled_converter_fuzz"] = tiled_maps(root)
     dice = random.Random(20240307)

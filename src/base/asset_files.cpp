@@ -2,6 +2,7 @@
 
 #include "base/data_errors.hpp"
 #include "base/file_platform.hpp"
+#include "base/pixel_opacity.hpp"
 #include "base/png_reader.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -332,6 +333,54 @@ bool AssetFiles::loadImage(sf::Image& image, const std::string& path)
         return true;
     }
     return image.loadFromMemory(bytes.data(), bytes.size()) || reportUnreadablePicture(path);
+}
+
+namespace {
+// Rows of a picture decoded at a time into a texture: about a megabyte, small
+// beside any picture worth decoding in strips, large enough that the upload of
+// each strip costs little beside its pixels.
+constexpr std::size_t pictureStripBytes = std::size_t(1) << 20;
+}
+
+bool AssetFiles::loadPictureTexture(sf::Texture& texture, const std::string& path, unsigned largestSide,
+                                    sf::Vector2u& size, bool& opaque)
+{
+    size = sf::Vector2u();
+    opaque = false;
+    std::string bytes;
+    if (!pictureBytes(path, bytes))
+        return false;
+    bool fits = false;
+    bool made = false;
+    bool seeThrough = false;
+    const bool streamed = PngReader::readStrips(
+        bytes, pictureStripBytes,
+        [&](sf::Vector2u read) {
+            size = read;
+            fits = read.x <= largestSide && read.y <= largestSide;
+            made = fits && texture.create(read.x, read.y);
+        },
+        [&](unsigned firstRow, unsigned rows, const sf::Uint8* pixels) {
+            seeThrough = seeThrough || !PixelOpacity::allOpaque(pixels, std::size_t(size.x) * rows);
+            if (made)
+                texture.update(pixels, size.x, rows, 0, firstRow);
+        });
+    if (streamed) {
+        opaque = made && !seeThrough;
+        return made;
+    }
+    // Not a plain PNG, or broken part way: the strips placed so far go, and the
+    // graphics library's decoder has its say, as loadImage gives it.
+    texture = sf::Texture();
+    size = sf::Vector2u();
+    sf::Image image;
+    if (!image.loadFromMemory(bytes.data(), bytes.size()))
+        return reportUnreadablePicture(path);
+    size = image.getSize();
+    if (size.x > largestSide || size.y > largestSide || !texture.loadFromImage(image))
+        return false;
+    opaque = PixelOpacity::everyPixelOpaque(image);
+    return true;
 }
 
 bool AssetFiles::loadFont(sf::Font& font, const std::string& path)

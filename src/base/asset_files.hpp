@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <SFML/System/Vector2.hpp>
+
 namespace sf { class Font; class Image; class Texture; }
 
 // The one layer that turns the game's asset paths into files. Room folders are
@@ -81,6 +83,18 @@ public:
     // The same into an image in memory (a picture used many times is decoded once):
     // a plain PNG through PngReader, any other picture through the graphics library.
     static bool loadImage(sf::Image& image, const std::string& path);
+    // Loads a picture straight into a texture, for a caller that keeps no copy of
+    // its pixels (the room picture): a plain PNG is decoded a strip of rows at a
+    // time into the texture, so the picture never stands whole in memory beside
+    // it; any other picture, and a PNG found broken part way, goes through an
+    // image as loadImage takes it, to the same pixels and the same reports.
+    // `size` gets the picture's size and `opaque` whether no pixel of it lets
+    // anything through. A picture larger than `largestSide` on a side is read
+    // whole (a broken one is told as such) but left out: false with `size` set
+    // and nothing reported, the caller says why. On any other failure the
+    // texture is empty, `size` is 0 x 0 and the reason is reported.
+    static bool loadPictureTexture(sf::Texture& texture, const std::string& path, unsigned largestSide,
+                                   sf::Vector2u& size, bool& opaque);
     // Loads a font after checking its file; on failure the font is left empty.
     static bool loadFont(sf::Font& font, const std::string& path);
 

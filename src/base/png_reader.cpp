@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -41,9 +42,19 @@ bool plainKind(png_structp png, png_infop info)
     return depth == 8 && (colour == PNG_COLOR_TYPE_RGB || colour == PNG_COLOR_TYPE_RGB_ALPHA);
 }
 
-// Reads into `pixels` (sized here); false on any fault or kind not taken. Kept
-// apart from readRgba so no object with a destructor lives across the setjmp.
-bool decode(png_structp png, png_infop info, sf::Vector2u& size, std::vector<sf::Uint8>& pixels)
+// Where the decoded rows go: the strip buffer (owned by the caller, so that no
+// object with a destructor lives across the setjmp below) and the caller's hooks.
+struct Target {
+    std::size_t stripBytes;
+    const PngReader::Begin* begin;
+    const PngReader::Strip* strip;
+    std::vector<sf::Uint8>* buffer;
+};
+
+// Reads the picture strip by strip into the target; false on any fault or kind
+// not taken. Kept apart from the public functions so no object with a
+// destructor lives across the setjmp.
+bool decode(png_structp png, png_infop info, const Target& target)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -59,21 +70,25 @@ bool decode(png_structp png, png_infop info, sf::Vector2u& size, std::vector<sf:
     // An opaque picture gets its alpha bytes here, as the graphics library gives it.
     png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes)
         return false;
-    pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_read_row(png, pixels.data() + static_cast<std::size_t>(y) * width * 4, nullptr);
+    const png_uint_32 stripRows =
+        static_cast<png_uint_32>(std::clamp<std::size_t>(target.stripBytes / rowBytes, 1, height));
+    (*target.begin)(sf::Vector2u(width, height));
+    target.buffer->resize(rowBytes * stripRows);
+    for (png_uint_32 first = 0; first < height; first += stripRows) {
+        const png_uint_32 rows = std::min(stripRows, height - first);
+        for (png_uint_32 y = 0; y < rows; ++y)
+            png_read_row(png, target.buffer->data() + rowBytes * y, nullptr);
+        (*target.strip)(first, rows, target.buffer->data());
+    }
     png_read_end(png, nullptr);
-    size = sf::Vector2u(width, height);
     return true;
 }
-}
 
-bool PngReader::readRgba(const std::string& bytes, sf::Vector2u& size, std::vector<sf::Uint8>& pixels)
+bool readInto(const std::string& bytes, const Target& target)
 {
-    size = sf::Vector2u();
-    pixels.clear();
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopReading, hearNothing);
@@ -86,11 +101,29 @@ bool PngReader::readRgba(const std::string& bytes, sf::Vector2u& size, std::vect
     }
     Source source{&bytes, 0};
     png_set_read_fn(png, &source, readFromMemory);
-    const bool read = decode(png, info, size, pixels);
+    const bool read = decode(png, info, target);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!read) {
-        size = sf::Vector2u();
-        pixels.clear();
-    }
     return read;
+}
+}
+
+bool PngReader::readRgba(const std::string& bytes, sf::Vector2u& size, std::vector<sf::Uint8>& pixels)
+{
+    size = sf::Vector2u();
+    pixels.clear();
+    // One strip as tall as the picture: the rows are decoded straight into `pixels`.
+    const Begin begin = [&size](sf::Vector2u read) { size = read; };
+    const Strip strip = [](unsigned, unsigned, const sf::Uint8*) {};
+    const Target target{static_cast<std::size_t>(largestSide) * largestSide * 4, &begin, &strip, &pixels};
+    if (readInto(bytes, target))
+        return true;
+    size = sf::Vector2u();
+    pixels.clear();
+    return false;
+}
+
+bool PngReader::readStrips(const std::string& bytes, std::size_t stripBytes, const Begin& begin, const Strip& strip)
+{
+    std::vector<sf::Uint8> buffer;
+    return readInto(bytes, {stripBytes, &begin, &strip, &buffer});
 }

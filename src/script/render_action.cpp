@@ -13,7 +13,6 @@
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 constexpr float roomScale = Room::pictureScale;   // picture pixels to design units
@@ -78,13 +77,30 @@ void RenderAction::addCell(int column, int row)
             }
         }
     }
-    anchors.emplace_back(static_cast<float>(column), static_cast<float>(row + 1));
+    if (!anchorsStarted) {
+        anchorsStarted = true;
+        // A room handing over every cell of the action's code, row by row: their
+        // anchors can be read off the room's grid.
+        if (room && room->handingEveryCell() && column >= 0 && column < room->width && row >= 0 &&
+            row < room->height)
+            grid.deriveFrom(room->cells, room->width,
+                            room->cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(room->width) +
+                                        static_cast<std::size_t>(column)]);
+    }
+    grid.addCell(column, row);
 }
 
 void RenderAction::afterCells()
 {
     // Filed once, as the room is entered, rather than in its first frame.
-    grid.build(anchors);
+    grid.file();
+}
+
+std::vector<sf::Vector2f> RenderAction::anchorList() const
+{
+    std::vector<sf::Vector2f> list;
+    grid.all(list);
+    return list;
 }
 
 void RenderAction::update(float dt)
@@ -105,11 +121,11 @@ sf::IntRect RenderAction::frameRect() const
     return {frame * width, 0, width, static_cast<int>(size.y)};
 }
 
-sf::Vector2f RenderAction::placeOnScreen(std::size_t index) const
+sf::Vector2f RenderAction::placeOnScreen(sf::Vector2f anchor) const
 {
     if (!placed)
         return {0.f, 0.f};
-    return {(anchors[index].x - camera.x) * cellSize, (anchors[index].y - camera.y) * cellSize};
+    return {(anchor.x - camera.x) * cellSize, (anchor.y - camera.y) * cellSize};
 }
 
 void RenderAction::reposition()
@@ -121,13 +137,11 @@ void RenderAction::reposition()
 }
 
 void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
-                                     std::vector<std::uint32_t>& found) const
+                                     std::vector<sf::Vector2f>& found) const
 {
     found.clear();
-    if (anchors.empty())
+    if (grid.count() == 0)
         return;
-    if (!grid.builtFor(anchors.size()))
-        grid.build(anchors);
     // A picture covers its anchor's column and, upwards, the picture's height:
     // [x, x + w] by [y - h, y] in cells. One cell of slack on each side keeps
     // rounding from ever dropping a picture that shows.
@@ -162,7 +176,7 @@ void RenderAction::drawFront(sf::RenderTarget& target, sf::RenderStates states) 
 void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates states) const
 {
     const sf::Vector2u size = texture.getSize();
-    if (anchors.empty() || size.x == 0 || size.y == 0)
+    if (grid.count() == 0 || size.x == 0 || size.y == 0)
         return;
     const sf::IntRect rect = frameRect();
     const float width = static_cast<float>(std::abs(rect.width));
@@ -173,13 +187,11 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
         // Before the first reposition() every picture stands at (0, 0): all of them show, or none.
         if (known && !sf::FloatRect(0.f, -height * roomScale, width * roomScale, height * roomScale).intersects(area))
             return;
-        showing.resize(anchors.size());
-        std::iota(showing.begin(), showing.end(), 0u);
+        grid.all(showing);
     } else if (known) {
         picturesShowingIn(area, camera, showing);
     } else {
-        showing.resize(anchors.size());
-        std::iota(showing.begin(), showing.end(), 0u);
+        grid.all(showing);
     }
     if (showing.empty())
         return;
@@ -191,11 +203,11 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
     const sf::Color colour = sf::Color::White;
     batch.clear();
     batch.reserve(showing.size() * 6);
-    for (const std::uint32_t index : showing) {
+    for (const sf::Vector2f& anchor : showing) {
         sf::Transformable place;
         place.setOrigin(0.f, static_cast<float>(size.y));
         place.setScale(roomScale, roomScale);
-        place.setPosition(placeOnScreen(index));
+        place.setPosition(placeOnScreen(anchor));
         sf::Transform transform = states.transform;
         transform *= place.getTransform();
         const sf::Vertex topLeft(transform.transformPoint(0.f, 0.f), colour, {left, top});

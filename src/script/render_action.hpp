@@ -19,7 +19,8 @@
 // <milliseconds>; every cell shows the same frame at the same time.
 //
 // A frame costs what the view shows, whatever the size of the room: the
-// action keeps only each cell's anchor, filed in an AnchorGrid, and drawing
+// action's anchors (one per cell) come from an AnchorGrid, which derives them
+// from the room's cells rather than keeping them, and drawing
 // builds the corners of just the pictures that reach into the target's visible
 // area and draws them in one batch, in cell order, exactly as one sprite per
 // cell would be drawn.
@@ -38,11 +39,14 @@ public:
 
     // The part of the picture shown now: the whole picture, or the current frame of a strip.
     sf::IntRect frameRect() const;
-    // Where the picture of cell `index` stands on screen for the latest camera (design units).
-    sf::Vector2f placeOnScreen(std::size_t index) const;
+    // Where the picture of the cell with this anchor stands on screen for the latest camera (design units).
+    sf::Vector2f placeOnScreen(sf::Vector2f anchor) const;
+    // The cells the picture stands on, each as its anchor (the bottom-left corner
+    // of the cell, in cells), in cell order: how many, and all of them.
+    std::size_t anchorCount() const { return grid.count(); }
+    std::vector<sf::Vector2f> anchorList() const;
 
     TextureSlot texture;   // made at the first cell
-    std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
     bool loaded = false;
     bool opaque = false;   // no pixel of the picture lets anything through: drawn without blending
     bool behind = false;
@@ -55,14 +59,15 @@ private:
     void readFrames();
     // The pictures that reach into the rectangle of the scene (design units),
     // with the camera at `origin`, in cell order.
-    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<sf::Vector2f>& found) const;
     void drawPictures(sf::RenderTarget& target, sf::RenderStates states) const;
 
     std::string framesProblem;   // what is wrong with line 3, reported with the picture's path
     float frameClock = 0.f;  // seconds into the current round of the strip
     sf::Vector2f camera;     // the camera origin of the latest reposition()
     bool placed = false;     // false until the first reposition(): every picture still stands at (0, 0)
-    mutable AnchorGrid grid;                     // built on first use, after the cells are known
-    mutable std::vector<std::uint32_t> showing;  // scratch of a frame, kept to spare allocations
+    bool anchorsStarted = false;   // the first cell has said where the anchors come from
+    AnchorGrid grid;   // the anchors: derived from the room's cells that carry the picture's code
+    mutable std::vector<sf::Vector2f> showing;   // scratch of a frame, kept to spare allocations
     mutable std::vector<sf::Vertex> batch;
 };

@@ -2,15 +2,12 @@
 
 #include "base/asset_files.hpp"
 #include "base/data_errors.hpp"
-#include "base/pixel_opacity.hpp"
 #include "script/action.hpp"
 #include "world/cell_shape.hpp"
 #include "world/room_format_reader.hpp"
 #include "world/room_ids.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <sstream>
 
 namespace {
 // Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
@@ -62,10 +59,12 @@ Room::Room(const std::string& roomId) : folder("files/rooms/" + roomId + "/"), i
         becomeSolid();
         return;
     }
+    // The text is read once into memory and handed to the reader whole; it is
+    // gone before the picture comes (a large room's text is as large as its cells).
     const std::string formatPath = folder + "format.txt";
-    std::istringstream format;
-    if (AssetFiles::open(format, formatPath, AssetFiles::maxRoomBytes)) {
-        readFormat(format, AssetFiles::resolve(formatPath));
+    std::string format;
+    if (AssetFiles::readWhole(formatPath, AssetFiles::maxRoomBytes, format)) {
+        readFormat(std::move(format), AssetFiles::resolve(formatPath));
     } else {
         DataErrors::report(formatPath, 0, "cannot be read; the room is one solid cell");
         becomeSolid();
@@ -98,23 +97,21 @@ void Room::becomeSolid()
 
 void Room::loadPicture()
 {
-    // Read through an image first, to know whether it fits a texture and
-    // whether it has a see-through pixel. It is read through the checked
-    // layer: a folder, a pipe or a giant in its place is reported and the room
-    // is drawn without it.
+    // Decoded straight into the texture, strip by strip, with its size and
+    // whether it has a see-through pixel found on the way. It is read through
+    // the checked layer: a folder, a pipe or a giant in its place is reported
+    // and the room is drawn without it.
     const std::string path = AssetFiles::resolve(folder + "image.png");
     sf::Texture& texture = picture.make();
-    sf::Image image;
-    if (AssetFiles::loadImage(image, path)) {
-        const sf::Vector2u size = image.getSize();
-        const unsigned largest = sf::Texture::getMaximumSize();
-        if (size.x > largest || size.y > largest) {
-            DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
-                                            " pixels, larger than the " + text(largest) + " x " + text(largest) +
-                                            " this graphics card can show; the room is drawn without it");
-        } else if (texture.loadFromImage(image)) {
-            pictureOpaque = PixelOpacity::everyPixelOpaque(image);
-        }
+    const unsigned largest = sf::Texture::getMaximumSize();
+    sf::Vector2u size;
+    bool opaque = false;
+    if (AssetFiles::loadPictureTexture(texture, path, largest, size, opaque)) {
+        pictureOpaque = opaque;
+    } else if (size.x > largest || size.y > largest) {
+        DataErrors::report(path, 0, "the room picture is " + text(size.x) + " x " + text(size.y) +
+                                        " pixels, larger than the " + text(largest) + " x " + text(largest) +
+                                        " this graphics card can show; the room is drawn without it");
     }
     pictureSprite.setTexture(texture);
     pictureSprite.setScale(pictureScale, pictureScale);
@@ -124,6 +121,12 @@ void Room::loadPicture()
 void Room::readFormat(std::istream& format, const std::string& origin)
 {
     if (!RoomFormatReader(format, origin).readInto(*this))
+        becomeSolid();
+}
+
+void Room::readFormat(std::string format, const std::string& origin)
+{
+    if (!RoomFormatReader(std::move(format), origin).readInto(*this))
         becomeSolid();
 }
 
@@ -198,12 +201,28 @@ void Room::prepareActions(Player* player)
         action.setPlayer(player);
     });
     forEachAction([](Action& action) { action.beforeCells(); });
-    // Row by row: most cells carry no action, and a large room has millions of them.
-    const CellCode* cell = cells.data();
-    for (int row = 0; row < height && !cells.empty(); ++row)
-        for (int column = 0; column < width; ++column, ++cell)
-            for (const std::unique_ptr<Action>& action : cellTypes[*cell].actions)
+    // Row by row: most cells carry no action, and a large room has millions of
+    // them. Each row's cells with actions are first listed without a branch per
+    // cell (a table of a byte per code says which codes have actions), then handed over.
+    std::vector<unsigned char> acting(cellTypes.size());
+    for (std::size_t code = 0; code < cellTypes.size(); ++code)
+        acting[code] = cellTypes[code].actions.empty() ? 0 : 1;
+    handingCells = cells.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<int> actingColumns(handingCells ? static_cast<std::size_t>(width) : 0);
+    for (int row = 0; row < height && handingCells; ++row) {
+        const CellCode* const line = cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        std::size_t found = 0;
+        for (int column = 0; column < width; ++column) {
+            actingColumns[found] = column;
+            found += acting[line[column]];
+        }
+        for (std::size_t i = 0; i < found; ++i) {
+            const int column = actingColumns[i];
+            for (const std::unique_ptr<Action>& action : cellTypes[line[column]].actions)
                 action->addCell(column, row);
+        }
+    }
+    handingCells = false;
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });
 }

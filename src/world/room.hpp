@@ -59,6 +59,10 @@ public:
     sf::Vector2f clipMove(float oldX, float oldY, float newX, float newY) const;
     // Binds every action to this room and the player and runs their set-up.
     void prepareActions(Player* player);
+    // True while prepareActions() hands every cell to the actions it carries,
+    // row by row: an action may then take its cells to be all the cells of its
+    // code, and read them off `cells` rather than keep them.
+    bool handingEveryCell() const { return handingCells; }
     // The room point shown at the top-left corner of the view, in cells.
     sf::Vector2f cameraOrigin() const;
 
@@ -106,7 +110,10 @@ public:
     float focusY = 0.f;
 
 private:
+    bool handingCells = false;
+
     void readFormat(std::istream& format, const std::string& origin);
+    void readFormat(std::string format, const std::string& origin);
     void becomeSolid();
     void loadPicture();
 };

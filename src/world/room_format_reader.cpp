@@ -32,6 +32,11 @@ bool isFormatSpace(char c)
 {
     return blanks.table[static_cast<unsigned char>(c)];
 }
+
+bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
 }
 
 // The whole format text, taken from its stream in large blocks and then read
@@ -45,6 +50,10 @@ public:
             takeAll(*source.rdbuf());
             source.setstate(std::ios::eofbit);
         }
+        setg(content.data(), content.data(), content.data() + content.size());
+    }
+    explicit Text(std::string whole) : content(std::move(whole))
+    {
         setg(content.data(), content.data(), content.data() + content.size());
     }
 
@@ -107,6 +116,11 @@ RoomFormatReader::RoomFormatReader(std::istream& source, const std::string& path
         in.setstate(std::ios::failbit);
 }
 
+RoomFormatReader::RoomFormatReader(std::string text, const std::string& path)
+    : content(std::make_unique<Text>(std::move(text))), in(content.get()), file(path), lines(file)
+{
+}
+
 RoomFormatReader::~RoomFormatReader() = default;
 
 void RoomFormatReader::report(const std::string& message)
@@ -127,14 +141,25 @@ RoomFormatReader::Stop RoomFormatReader::readInts(int* into, std::size_t count, 
     while (done < count) {
         while (at != end && isFormatSpace(*at))
             ++at;
-        const IntegerScan scan = IntegerScan::read(at, end, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max());
-        at = scan.next;
-        if (scan.result != IntegerScan::Result::Number) {
-            stop = Stop::Failed;
-            break;
+        // A grid is mostly short unsigned numbers: up to nine digits are taken
+        // here, anything else (a sign, a longer number, no digit) by IntegerScan.
+        int value = 0;
+        const char* digit = at;
+        const char* const shortEnd = end - at > 9 ? at + 9 : end;
+        while (digit != shortEnd && isDigit(*digit))
+            value = value * 10 + (*digit++ - '0');
+        if (digit != at && (digit == end || !isDigit(*digit))) {
+            at = digit;
+        } else {
+            const IntegerScan scan = IntegerScan::read(at, end, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
+            at = scan.next;
+            if (scan.result != IntegerScan::Result::Number) {
+                stop = Stop::Failed;
+                break;
+            }
+            value = static_cast<int>(scan.value);
         }
-        const int value = static_cast<int>(scan.value);
         into[done++] = value;
         if (value < low || value > high) {
             stop = Stop::OutOfRange;
@@ -200,8 +225,10 @@ bool RoomFormatReader::readSize(Room& room)
 int RoomFormatReader::readCells(Room& room)
 {
     const std::size_t count = static_cast<std::size_t>(room.width) * static_cast<std::size_t>(room.height);
-    room.cells.assign(count, 0);
-    // The codes are read a block at a time and kept in 16 bits, as no code goes above 65535.
+    // The codes are read a block at a time and kept in 16 bits, as no code goes
+    // above 65535; the grid grows block by block, so a large one is written once.
+    room.cells.clear();
+    room.cells.reserve(count);
     int block[4096];
     int highest = 0;
     for (std::size_t i = 0; i < count;) {
@@ -213,8 +240,10 @@ int RoomFormatReader::readCells(Room& room)
                           "; the cell gets code 0");
             block[done - 1] = 0;
         }
+        room.cells.resize(i + done);
+        Room::CellCode* const into = room.cells.data() + i;
         for (std::size_t k = 0; k < done; ++k) {
-            room.cells[i + k] = static_cast<Room::CellCode>(block[k]);
+            into[k] = static_cast<Room::CellCode>(block[k]);
             highest = std::max(highest, block[k]);
         }
         i += done;
@@ -224,6 +253,7 @@ int RoomFormatReader::readCells(Room& room)
             break;
         }
     }
+    room.cells.resize(count);
     return highest;
 }
 

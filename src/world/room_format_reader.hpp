@@ -28,6 +28,8 @@ public:
 
     // `path` names the text in reports.
     RoomFormatReader(std::istream& source, const std::string& path);
+    // The same over the whole text already in memory, taken over without a copy.
+    RoomFormatReader(std::string text, const std::string& path);
     RoomFormatReader(const RoomFormatReader&) = delete;
     RoomFormatReader& operator=(const RoomFormatReader&) = delete;
     ~RoomFormatReader();

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -295,5 +296,82 @@ TEST(AssetFiles, APictureLoadsFromItsCheckedBytes)
     EXPECT_FALSE(AssetFiles::loadTexture(broken, "Files/global/broken.png"));
     EXPECT_EQ(broken.getSize().x, 0u);
     EXPECT_NE(errors.text().find("Files/global/broken.png: "), std::string::npos) << errors.text();
+}
+
+// A picture loaded straight into a texture, in strips of rows for a plain PNG,
+// has the pixels loadImage gives, and says whether any of them lets something
+// through. A picture too large for the caller is read but left out, unreported;
+// a broken one (even one found broken after strips went on the texture) leaves
+// the texture empty and is reported with its path.
+TEST(AssetFiles, APictureLoadedStraightIntoATextureHasTheImagesPixels)
+{
+    keepGraphicsContext();
+    TempGameDir dir(false);
+    fs::create_directories("Files/rooms/a");
+    // 999 x 301: more than one strip of rows, the last one shorter; noise, so the
+    // file's pixel data runs to its end and a cut falls after the first strip.
+    const sf::Vector2u odd(999, 301);
+    const auto write = [&odd](const std::string& file, bool seeThrough) {
+        sf::Image picture;
+        picture.create(odd.x, odd.y);
+        std::uint32_t state = 7u;
+        for (unsigned y = 0; y < odd.y; ++y)
+            for (unsigned x = 0; x < odd.x; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const sf::Uint8 alpha = seeThrough && (x + y) % 7 == 0 ? static_cast<sf::Uint8>(x % 200) : 255;
+                picture.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(state >> 24), static_cast<sf::Uint8>(state >> 16),
+                                                 static_cast<sf::Uint8>(x ^ y), alpha));
+            }
+        return picture.saveToFile("Files/rooms/a/" + file);
+    };
+    ASSERT_TRUE(write("opaque.png", false));
+    ASSERT_TRUE(write("through.png", true));
+    ASSERT_TRUE(write("opaque.bmp", false));
+    std::ifstream whole("Files/rooms/a/opaque.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    dir.writeFile("Files/rooms/a/cut.png", bytes.substr(0, bytes.size() * 19 / 20));
+
+    struct Case {
+        const char* file;
+        unsigned largestSide;
+        bool loaded;
+        bool opaque;
+        bool sized;      // `size` tells the picture's size
+        bool reported;   // a report names the file
+    };
+    const Case cases[] = {
+        {"opaque.png", 16384, true, true, true, false},
+        {"through.png", 16384, true, false, true, false},
+        {"opaque.bmp", 16384, true, true, true, false},   // not a PNG: through an image
+        {"opaque.png", 998, false, false, true, false},     // one pixel too wide for the caller
+        {"opaque.bmp", 300, false, false, true, false},
+        {"cut.png", 16384, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", largest side " + std::to_string(c.largestSide));
+        const std::string path = std::string("Files/rooms/a/") + c.file;
+        CapturedStream errors(std::cerr);
+        sf::Texture texture;
+        sf::Vector2u size(5, 5);
+        bool opaque = !c.opaque;
+        EXPECT_EQ(AssetFiles::loadPictureTexture(texture, path, c.largestSide, size, opaque), c.loaded);
+        EXPECT_EQ(opaque, c.opaque);
+        EXPECT_EQ(size, c.sized ? odd : sf::Vector2u());
+        const std::string report = errors.text();
+        EXPECT_EQ(report.find(path + ": is not a picture the game can read") != std::string::npos, c.reported)
+            << report;
+        if (!c.reported)
+            EXPECT_EQ(report, "");
+        if (!c.loaded) {
+            EXPECT_EQ(texture.getSize(), sf::Vector2u()) << "the strips placed before the fault are gone";
+            continue;
+        }
+        sf::Image expected;
+        ASSERT_TRUE(AssetFiles::loadImage(expected, path));
+        const sf::Image shown = texture.copyToImage();
+        ASSERT_EQ(shown.getSize(), odd);
+        EXPECT_TRUE(std::equal(shown.getPixelsPtr(), shown.getPixelsPtr() + std::size_t(odd.x) * odd.y * 4,
+                               expected.getPixelsPtr()));
+    }
 }
 }

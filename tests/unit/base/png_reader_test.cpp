@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -202,5 +204,146 @@ TEST(PngReader, ABrokenFileIsRefusedWithNothingRead)
         EXPECT_FALSE(PngReader::readRgba(bytes, size, pixels));
         EXPECT_EQ(size, sf::Vector2u());
         EXPECT_TRUE(pixels.empty());
+    }
+}
+
+namespace {
+// What readStrips handed over, put back together, and how it was handed.
+struct Gathered {
+    bool read = false;
+    int begins = 0;
+    sf::Vector2u size;
+    std::vector<sf::Uint8> pixels;
+    unsigned strips = 0;
+    unsigned tallest = 0;   // rows in the tallest strip
+    bool inOrder = true;    // each strip begins where the one before ended, after `begin`
+};
+
+Gathered gatherStrips(const std::string& bytes, std::size_t stripBytes)
+{
+    Gathered got;
+    unsigned nextRow = 0;
+    got.read = PngReader::readStrips(
+        bytes, stripBytes,
+        [&](sf::Vector2u size) {
+            ++got.begins;
+            got.size = size;
+        },
+        [&](unsigned firstRow, unsigned rows, const sf::Uint8* pixels) {
+            got.inOrder = got.inOrder && got.begins == 1 && firstRow == nextRow && rows > 0;
+            nextRow = firstRow + rows;
+            ++got.strips;
+            got.tallest = std::max(got.tallest, rows);
+            got.pixels.insert(got.pixels.end(), pixels, pixels + std::size_t(got.size.x) * rows * 4);
+        });
+    return got;
+}
+
+// An RGBA picture of noise (it hardly compresses, so its pixel data spans many chunks).
+std::string writeNoise(unsigned noiseWidth, unsigned noiseHeight)
+{
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendBytes, nullptr);
+    png_set_IHDR(png, info, noiseWidth, noiseHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    std::vector<png_byte> row(std::size_t(noiseWidth) * 4);
+    std::uint32_t state = 12345u;
+    for (unsigned y = 0; y < noiseHeight; ++y) {
+        for (png_byte& sample : row) {
+            state = state * 1664525u + 1013904223u;
+            sample = static_cast<png_byte>(state >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+}
+
+// Handed over a strip at a time, a picture has exactly the pixels read whole,
+// whatever the strip's size: one row, a few rows that do not divide the
+// picture's height, more than the whole picture.
+TEST(PngReader, StripsHoldThePixelsOfTheWholePicture)
+{
+    const Kind kinds[] = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false},
+        {"RGB with a see-through colour", PNG_COLOR_TYPE_RGB, 8, false, true, false},
+        {"palette of 4 bits, see-through entries", PNG_COLOR_TYPE_PALETTE, 4, false, true, false},
+        {"palette of 1 bit", PNG_COLOR_TYPE_PALETTE, 1, false, false, false},
+    };
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    struct Strip {
+        std::size_t bytes;
+        unsigned rows;   // the rows a strip holds then (the last one may hold fewer)
+    };
+    const Strip strips[] = {
+        {0, 1}, {rowBytes, 1}, {rowBytes * 2 - 1, 1}, {rowBytes * 5, 5}, {rowBytes * 5 + 3, 5}, {rowBytes * 1000, height},
+    };
+    for (const Kind& kind : kinds) {
+        const std::string bytes = writePng(kind);
+        sf::Vector2u size;
+        std::vector<sf::Uint8> whole;
+        ASSERT_TRUE(PngReader::readRgba(bytes, size, whole)) << kind.name;
+        for (const Strip& strip : strips) {
+            SCOPED_TRACE(std::string(kind.name) + ", strips of " + std::to_string(strip.bytes) + " bytes");
+            const Gathered got = gatherStrips(bytes, strip.bytes);
+            EXPECT_TRUE(got.read);
+            EXPECT_EQ(got.begins, 1);
+            EXPECT_EQ(got.size, sf::Vector2u(width, height));
+            EXPECT_TRUE(got.inOrder);
+            EXPECT_EQ(got.tallest, strip.rows);
+            EXPECT_EQ(got.strips, (height + strip.rows - 1) / strip.rows);
+            EXPECT_TRUE(got.pixels == whole);
+        }
+    }
+}
+
+// A file refused at its header hands nothing over; one broken part way stops
+// handing strips at the fault and is refused all the same (the caller drops
+// what it was given).
+TEST(PngReader, ABrokenFileStopsTheStripsAndIsRefused)
+{
+    const std::string noise = writeNoise(301, 211);
+    ASSERT_GT(noise.size(), 200000u);
+    std::string flipped = noise;
+    flipped[noise.size() * 3 / 4] = static_cast<char>(flipped[noise.size() * 3 / 4] ^ 0x5a);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool begins;     // the header was read: `begin` was called
+        bool someRows;   // strips were handed over before the fault
+        bool intact;     // the bytes before the fault are the picture's own
+    };
+    const Case cases[] = {
+        {"cut inside the header", noise.substr(0, 20), false, false, true},
+        {"an interlaced picture", writePng({"RGBA, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, false}),
+         false, false, true},
+        {"cut three quarters into the pixel data", noise.substr(0, noise.size() * 3 / 4), true, true, true},
+        {"a flipped byte three quarters in", flipped, true, true, false},
+        {"cut before its end chunk", noise.substr(0, noise.size() - 12), true, true, true},
+    };
+    const std::size_t stripBytes = 301 * 4 * 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Gathered got = gatherStrips(c.bytes, stripBytes);
+        EXPECT_FALSE(got.read);
+        EXPECT_EQ(got.begins, c.begins ? 1 : 0);
+        EXPECT_EQ(got.strips > 0, c.someRows);
+        EXPECT_TRUE(got.inOrder);
+        EXPECT_LT(got.pixels.size(), std::size_t(301) * 211 * 4 + 1);
+        // What was handed over from an intact start is the picture's own rows, as far as they go.
+        sf::Vector2u size;
+        std::vector<sf::Uint8> whole;
+        ASSERT_TRUE(PngReader::readRgba(noise, size, whole));
+        if (c.intact)
+            EXPECT_TRUE(std::equal(got.pixels.begin(), got.pixels.end(), whole.begin()));
     }
 }

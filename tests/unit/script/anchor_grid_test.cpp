@@ -16,14 +16,14 @@ struct Box {
 };
 
 // Every anchor looked at, one by one (its cell as cellOf gives it, pinned down below).
-std::vector<std::uint32_t> bruteForce(const std::vector<sf::Vector2f>& anchors, const Box& box)
+std::vector<sf::Vector2f> bruteForce(const std::vector<sf::Vector2f>& anchors, const Box& box)
 {
-    std::vector<std::uint32_t> found;
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        const int column = AnchorGrid::cellOf(anchors[i].x);
-        const int row = AnchorGrid::cellOf(anchors[i].y);
+    std::vector<sf::Vector2f> found;
+    for (const sf::Vector2f& anchor : anchors) {
+        const int column = AnchorGrid::cellOf(anchor.x);
+        const int row = AnchorGrid::cellOf(anchor.y);
         if (column >= box.firstColumn && column <= box.lastColumn && row >= box.firstRow && row <= box.lastRow)
-            found.push_back(static_cast<std::uint32_t>(i));
+            found.push_back(anchor);
     }
     return found;
 }
@@ -72,7 +72,7 @@ TEST(AnchorGrid, FindsWhatABruteForceScanFinds)
         {0, 10, 9, 8},   // rows the wrong way round: nothing
         {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, 0, 0},
     };
-    std::vector<std::uint32_t> found = {99};
+    std::vector<sf::Vector2f> found = {{99.f, 99.f}};
     for (const Box& box : boxes) {
         grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
         EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
@@ -90,7 +90,7 @@ TEST(AnchorGrid, FindsWhatABruteForceScanFinds)
 TEST(AnchorGrid, AnEmptyOrRebuiltGridFindsOnlyWhatItHolds)
 {
     AnchorGrid grid;
-    std::vector<std::uint32_t> found = {7};
+    std::vector<sf::Vector2f> found = {{7.f, 7.f}};
     grid.find(-100, 100, -100, 100, found);
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(grid.builtFor(0));
@@ -102,7 +102,7 @@ TEST(AnchorGrid, AnEmptyOrRebuiltGridFindsOnlyWhatItHolds)
     grid.build({{1.f, 1.f}, {2.f, 2.f}});
     grid.build({{50.f, 50.f}});
     grid.find(-100, 100, -100, 100, found);
-    EXPECT_EQ(found, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(found, std::vector<sf::Vector2f>{sf::Vector2f(50.f, 50.f)});
     grid.find(0, 10, 0, 10, found);
     EXPECT_TRUE(found.empty());
 }
@@ -125,7 +125,7 @@ TEST(AnchorGrid, FarSpreadAnchorsAreFoundExactly)
         {AnchorGrid::cellOf(1.0e9f), AnchorGrid::cellOf(1.0e9f), 0, 0},
         {AnchorGrid::cellOf(-1.0e9f), 0, 0, 0},
     };
-    std::vector<std::uint32_t> found;
+    std::vector<sf::Vector2f> found;
     for (const Box& box : boxes) {
         grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
         EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
@@ -155,4 +155,131 @@ TEST(AnchorGrid, CellOfRoundsDownAndStaysInRange)
         EXPECT_EQ(AnchorGrid::cellOf(c.value), c.cell) << c.value;
 }
 
+// A grid of cell codes, 45 x 37 (blocks of 8 cells do not divide it): code 2
+// on a filled patch, on scattered cells, along the last row and column and on
+// the last cell; other codes elsewhere.
+std::vector<AnchorGrid::CellCode> cellGrid(int columns, int rows)
+{
+    std::vector<AnchorGrid::CellCode> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const bool patch = column >= 9 && column < 17 && row >= 3 && row < 12;
+            const bool scatter = (column * 31 + row * 17) % 11 == 0;
+            const bool edge = row == rows - 1 || column == columns - 1;
+            cells[static_cast<std::size_t>(row * columns + column)] =
+                static_cast<AnchorGrid::CellCode>(patch || scatter || edge ? 2 : (column + row) % 3 == 0 ? 1 : 3);
+        }
+    return cells;
+}
+
+// The anchors of the cells of a code, as a room adds them: row by row.
+std::vector<sf::Vector2f> anchorsOfCode(const std::vector<AnchorGrid::CellCode>& cells, int columns,
+                                        AnchorGrid::CellCode code)
+{
+    std::vector<sf::Vector2f> anchors;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] == code)
+            anchors.emplace_back(static_cast<float>(static_cast<int>(i) % columns),
+                                 static_cast<float>(static_cast<int>(i) / columns + 1));
+    return anchors;
+}
+
+// Derived from the cells, the grid keeps no anchor, and finds what a brute-force
+// scan of the anchors finds.
+TEST(AnchorGrid, AnchorsDerivedFromTheCellsAreWhatABruteForceScanFinds)
+{
+    const int columns = 45;
+    const int rows = 37;
+    const std::vector<AnchorGrid::CellCode> cells = cellGrid(columns, rows);
+    const std::vector<sf::Vector2f> anchors = anchorsOfCode(cells, columns, 2);
+    ASSERT_GT(anchors.size(), 100u);
+    AnchorGrid grid;
+    grid.deriveFrom(cells, columns, 2);
+    for (const sf::Vector2f& anchor : anchors)
+        grid.addCell(static_cast<int>(anchor.x), static_cast<int>(anchor.y) - 1);
+    grid.file();
+    EXPECT_EQ(grid.count(), anchors.size());
+    std::vector<sf::Vector2f> found = {{99.f, 99.f}};
+    grid.all(found);
+    EXPECT_EQ(found, anchors);
+    const Box boxes[] = {
+        {9, 16, 4, 12},   // exactly the patch, in anchor rows (a cell's row + 1)
+        {0, 44, 0, 0},    // row 0 of anchors: no cell stands there
+        {44, 44, 0, 100},   // the last column
+        {0, 100, 37, 37},   // the last row
+        {-200, 200, -200, 200},
+        {45, 60, 0, 40},   // right of the grid
+        {7, 8, 7, 8},   // across a block's edge
+        {4, 3, 0, 10},   // the wrong way round: nothing
+        {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max()},
+    };
+    for (const Box& box : boxes) {
+        grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+        EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box);
+    }
+    for (int row = -2; row <= rows + 2; ++row)
+        for (int column = -3; column <= columns + 2; ++column) {
+            const Box box{column, column + 2, row, row + 1};
+            grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+            ASSERT_EQ(found, bruteForce(anchors, box)) << describe(box);
+        }
+}
+
+// Cells that cannot be derived (another code, out of the grid's order, outside
+// it, or no grid at all) turn the grid to a list of every anchor added, in the
+// order added, found as listed anchors are.
+TEST(AnchorGrid, CellsThatCannotBeDerivedAreListedInTheOrderAdded)
+{
+    const int columns = 45;
+    const std::vector<AnchorGrid::CellCode> cells = cellGrid(columns, 37);
+    // The code's first cells, as a room adds them, then others.
+    std::vector<sf::Vector2i> first;
+    for (const sf::Vector2f& anchor : anchorsOfCode(cells, columns, 2))
+        first.emplace_back(static_cast<int>(anchor.x), static_cast<int>(anchor.y) - 1);
+    first.resize(30);
+    const auto after = [&first](std::size_t taken, std::vector<sf::Vector2i> more) {
+        std::vector<sf::Vector2i> added(first.begin(), first.begin() + static_cast<long>(taken));
+        added.insert(added.end(), more.begin(), more.end());
+        return added;
+    };
+    struct Case {
+        const char* name;
+        bool derive;
+        std::vector<sf::Vector2i> added;   // (column, row) of the cells, in the order added
+    };
+    const Case cases[] = {
+        {"a cell of another code", true, after(20, {{1, 0}, first[20], first[21]})},
+        {"a cell before the one added last", true, after(20, {first[10], first[20]})},
+        {"a cell added twice", true, after(20, {first[19]})},
+        {"a cell outside the grid", true, after(20, {{45, 3}, {-1, 0}, first[20]})},
+        {"no grid", false, {{3, 4}, {1, 1}, {3, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnchorGrid grid;
+        if (c.derive)
+            grid.deriveFrom(cells, columns, 2);
+        std::vector<sf::Vector2f> anchors;
+        for (const sf::Vector2i& cell : c.added) {
+            grid.addCell(cell.x, cell.y);
+            anchors.emplace_back(static_cast<float>(cell.x), static_cast<float>(cell.y + 1));
+        }
+        EXPECT_EQ(grid.count(), anchors.size());
+        std::vector<sf::Vector2f> found;
+        grid.all(found);
+        EXPECT_EQ(found, anchors);
+        // Found before filing (one by one) and after it (through the blocks) alike.
+        for (const bool filed : {false, true}) {
+            if (filed)
+                grid.file();
+            for (const Box& box : {Box{-10, 100, -10, 100}, Box{0, 20, 0, 3}, Box{45, 45, 4, 4}, Box{-1, 5, 0, 6}}) {
+                grid.find(box.firstColumn, box.lastColumn, box.firstRow, box.lastRow, found);
+                EXPECT_EQ(found, bruteForce(anchors, box)) << describe(box) << (filed ? ", filed" : "");
+            }
+        }
+    }
+}
+
 }   // namespace
+

@@ -40,10 +40,10 @@ TEST(RenderAction, StandsThePictureOnItsCellAtTheRoomScale)
     PreparedRoom world(roomWithPicture("front"));
     auto& statue = world.action<RenderAction>(1);
     EXPECT_TRUE(statue.loaded);
-    ASSERT_EQ(statue.anchors.size(), 1u);
-    EXPECT_EQ(statue.anchors[0], sf::Vector2f(3.f, 6.f));
+    ASSERT_EQ(statue.anchorCount(), 1u);
+    EXPECT_EQ(statue.anchorList(), std::vector<sf::Vector2f>{sf::Vector2f(3.f, 6.f)});
     statue.reposition();
-    EXPECT_EQ(statue.placeOnScreen(0), sf::Vector2f(192.f, 384.f));
+    EXPECT_EQ(statue.placeOnScreen({3.f, 6.f}), sf::Vector2f(192.f, 384.f));
     // Covering cells (3, 4) and (3, 5): design units 192..256 by 256..384.
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(800, 600));
@@ -62,7 +62,7 @@ TEST(RenderAction, StandsThePictureOnItsCellAtTheRoomScale)
     world.room->focusY = 7.f;
     statue.reposition();
     const sf::Vector2f origin = world.room->cameraOrigin();
-    EXPECT_EQ(statue.placeOnScreen(0), sf::Vector2f((3.f - origin.x) * 64.f, (6.f - origin.y) * 64.f));
+    EXPECT_EQ(statue.placeOnScreen({3.f, 6.f}), sf::Vector2f((3.f - origin.x) * 64.f, (6.f - origin.y) * 64.f));
 }
 
 TEST(RenderAction, LineTwoChoosesTheLayer)
@@ -102,12 +102,33 @@ TEST(RenderAction, OnePictureServesEveryCellAndACodeWithoutCellsLoadsNothing)
     PreparedRoom world(gridText(4, 3, {{{0, 0}, 1}, {{2, 1}, 1}, {{3, 2}, 3}},
                                 "0 0 0\n1 0 1\n2 i\nlamp.png\nfront\n2 0 1\n2 i\nlamp.png\nback\n3 0 0\n"));
     auto& lamps = world.action<RenderAction>(1);
-    EXPECT_EQ(lamps.anchors, (std::vector<sf::Vector2f>{{0.f, 1.f}, {2.f, 2.f}}));
+    EXPECT_EQ(lamps.anchorList(), (std::vector<sf::Vector2f>{{0.f, 1.f}, {2.f, 2.f}}));
+    EXPECT_EQ(lamps.anchorCount(), 2u);
     EXPECT_EQ(lamps.texture.getSize(), sf::Vector2u(16, 16));
     auto& unused = world.action<RenderAction>(2);
     EXPECT_FALSE(unused.loaded);
-    EXPECT_TRUE(unused.anchors.empty());
+    EXPECT_EQ(unused.anchorCount(), 0u);
+    EXPECT_TRUE(unused.anchorList().empty());
     EXPECT_EQ(unused.texture.getSize(), sf::Vector2u(0, 0));
+}
+
+// A room hands an action every cell of its code, and the action reads its
+// anchors off the room's cells; cells given any other way are kept as given.
+TEST(RenderAction, CellsGivenOutsideTheRoomsHandingAreKeptAsGiven)
+{
+    RenderAction loose({"lamp.png", "front"});
+    loose.addCell(3, 4);
+    loose.addCell(1, 1);
+    EXPECT_EQ(loose.anchorList(), (std::vector<sf::Vector2f>{{3.f, 5.f}, {1.f, 2.f}}));
+
+    TempGameDir dir(false);
+    writePicture(dir, "lamp.png", 16, 16, sf::Color::Yellow);
+    PreparedRoom world(gridText(4, 3, {{{0, 0}, 1}, {{2, 1}, 1}}, "0 0 0\n1 0 1\n2 i\nlamp.png\nfront\n"));
+    auto& lamps = world.action<RenderAction>(1);
+    lamps.addCell(1, 2);   // a cell of code 0, after the room's handing
+    lamps.afterCells();
+    EXPECT_EQ(lamps.anchorList(), (std::vector<sf::Vector2f>{{0.f, 1.f}, {2.f, 2.f}, {1.f, 3.f}}));
+    EXPECT_EQ(lamps.anchorCount(), 3u);
 }
 
 TEST(RenderAction, AMissingPictureDrawsNothingAndPlayGoesOn)
@@ -156,15 +177,14 @@ sf::Image drawnOneByOne(const RenderAction& pictures, sf::Vector2f origin, bool 
     const sf::Texture* texture = pictures.texture.get();
     if (!texture) {
         // An action that stands on no cell has no texture and draws nothing.
-        EXPECT_TRUE(pictures.anchors.empty()) << "the picture action made no texture at its first cell";
+        EXPECT_EQ(pictures.anchorCount(), 0u) << "the picture action made no texture at its first cell";
         return target.getTexture().copyToImage();
     }
-    for (std::size_t i = 0; i < pictures.anchors.size(); ++i) {
+    for (const sf::Vector2f& anchor : pictures.anchorList()) {
         sf::Sprite sprite(*texture, pictures.frameRect());
         sprite.setScale(4.f, 4.f);
         sprite.setOrigin(0.f, static_cast<float>(pictures.texture.getSize().y));
-        sprite.setPosition(placed ? sf::Vector2f((pictures.anchors[i].x - origin.x) * 64.f,
-                                                 (pictures.anchors[i].y - origin.y) * 64.f)
+        sprite.setPosition(placed ? sf::Vector2f((anchor.x - origin.x) * 64.f, (anchor.y - origin.y) * 64.f)
                                   : sf::Vector2f(0.f, 0.f));
         target.draw(sprite, sf::RenderStates(transform));
     }

@@ -68,7 +68,7 @@ void collectFrontPictures(const Action& action, std::vector<FrontPicture>& into)
         if (picture->behind)
             return;
         const sf::Image image = picture->texture.copyToImage();
-        for (const sf::Vector2f& anchor : picture->anchors)
+        for (const sf::Vector2f& anchor : picture->anchorList())
             into.push_back({picture->lines.empty() ? std::string() : picture->lines[0], image, anchor});
     } else if (const auto* branch = dynamic_cast<const ConditionAction*>(&action)) {
         // Every outcome's pictures, whichever the game state shows.

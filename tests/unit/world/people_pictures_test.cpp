@@ -59,7 +59,7 @@ TEST(PeoplePictures, EveryPersonIsAStripOfFramesThatMoves)
         const RenderAction* record = pictureRecord(room, person.picture);
         ASSERT_NE(record, nullptr) << "a picture record shows the person";
         EXPECT_TRUE(record->behind) << "drawn behind the player, as the room picture was";
-        EXPECT_EQ(record->anchors.size(), 1u) << "the person stands on one cell";
+        EXPECT_EQ(record->anchorCount(), 1u) << "the person stands on one cell";
         ASSERT_GT(record->frameCount, 1) << "the person is a strip of frames";
         const sf::Image strip = record->texture.copyToImage();
         ASSERT_GT(strip.getSize().x, 0u);

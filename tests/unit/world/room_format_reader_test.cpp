@@ -123,6 +123,9 @@ TEST(RoomFormat, TheGridTakesNumbersExactlyAsFormattedInputDoes)
         "+1 007 2",   "0\t1\v2",         "0\f1\r\n2",      "-0 +0 0",        "2147483648 0 0",
         "- 1 2",      "1 2 x",           "1 -2147483648 0", "99999999999999999999 1 1", "1 2",
         "1 2 3",      "0x1 0 0",         "1+ 2 0",          "\n\n 1 \n 2 \n 0",
+        // Nine digits and more, with leading zeros: short and long numbers alike.
+        "000000001 000000002 0", "0000000001 00000000000002 0", "999999999 1 0", "1000000000 1 0",
+        "2147483647 0 0",        "00000000000000000000000000000002 1 0",
     };
     for (const std::string& grid : grids) {
         // What `>> int` reads: every number until the first failure; the other cells stay 0.

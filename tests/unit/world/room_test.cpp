@@ -12,6 +12,7 @@
 #include <limits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -207,6 +208,62 @@ TEST(RoomFolder, ThePictureHasThePixelsTheGraphicsLibraryReads)
         EXPECT_TRUE(std::equal(shown.getPixelsPtr(), shown.getPixelsPtr() + 29 * 13 * 4, expected.getPixelsPtr()))
             << c.name;
         EXPECT_EQ(room.pictureOpaque, !c.seeThrough) << c.name;
+    }
+}
+
+// A large room picture goes on the graphics card a strip of rows at a time: one
+// found broken part way (cut short, or a byte spoilt after the first strips were
+// placed) is reported with its path, and the room is drawn without a picture
+// and plays on.
+TEST(RoomFolder, APictureBrokenPartWayIsReportedAndTheRoomPlaysOn)
+{
+    keepGraphicsContext();
+    TempGameDir dir(false);
+    dir.writeFile("Files/rooms/cellar/format.txt", "2 3\n0 1 0\n0 0 0\n0 0 0\n1 1 0\n");
+    // 700 x 700 pixels of noise: several strips, and the pixel data runs to the file's end.
+    sf::Image noise;
+    noise.create(700, 700);
+    std::uint32_t state = 99u;
+    for (unsigned y = 0; y < 700; ++y)
+        for (unsigned x = 0; x < 700; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(state >> 24), static_cast<sf::Uint8>(state >> 16),
+                                           static_cast<sf::Uint8>(state >> 8)));
+        }
+    ASSERT_TRUE(noise.saveToFile("Files/rooms/cellar/whole.png"));
+    std::ifstream in("Files/rooms/cellar/whole.png", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string spoilt = whole;
+    for (std::size_t i = whole.size() * 9 / 10; i < whole.size() * 9 / 10 + 64; ++i)
+        spoilt[i] = static_cast<char>(spoilt[i] ^ 0x77);
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut short", whole.substr(0, whole.size() * 9 / 10)},
+        {"spoilt nine tenths in", spoilt},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        dir.writeFile("Files/rooms/cellar/image.png", bytes);
+        CapturedStream errors(std::cerr);
+        Room room("cellar");
+        const std::string report = errors.text();
+        EXPECT_NE(report.find("Files/rooms/cellar/image.png: is not a picture the game can read"), std::string::npos)
+            << report;
+        EXPECT_EQ(room.picture.getSize(), sf::Vector2u(0, 0));
+        EXPECT_FALSE(room.pictureOpaque);
+        EXPECT_EQ(room.width, 3);
+        EXPECT_TRUE(room.isWalkable(0.5f, 0.5f));
+        EXPECT_FALSE(room.isWalkable(1.5f, 0.5f));
+        // Play goes on: the room's frame draws, with nothing where the picture would be.
+        Player player(room);
+        room.prepareActions(&player);
+        room.update(0.1f);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(64, 64));
+        target.clear(sf::Color::Blue);
+        room.drawBack(target, {});
+        room.drawFront(target, {});
+        target.display();
+        EXPECT_EQ(target.getTexture().copyToImage().getPixel(10, 10), sf::Color::Blue);
     }
 }
 
