@@ -64,8 +64,14 @@ struct Output {
     }
 };
 
-// Left to the system at exit unless stop() ran: SFML's own device may be gone by then.
-Output* output = nullptr;
+// The output's one owner. Unless stop() ran, the output is left to the system
+// at exit: SFML's own device may be gone by then.
+struct OutputOwner {
+    std::unique_ptr<Output> output;
+    ~OutputOwner() { static_cast<void>(output.release()); }
+};
+OutputOwner owner;
+std::unique_ptr<Output>& output = owner.output;
 bool started = false;
 bool silenced = false;
 SoundEffect footsteps = SoundEffect::StepWood;
@@ -93,7 +99,7 @@ void SoundBoard::start()
         std::cerr << "No sound device could be opened: the game plays without sound." << std::endl;
         return;
     }
-    output = new Output;
+    output = std::make_unique<Output>();
     // Each effect is read through the checked layer and decoded from memory;
     // one that is refused stays silent and the others play.
     std::string bytes;
@@ -203,6 +209,5 @@ void SoundBoard::setListener(Listener newListener)
 
 void SoundBoard::stop()
 {
-    delete output;
-    output = nullptr;
+    output.reset();
 }
