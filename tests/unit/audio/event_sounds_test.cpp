@@ -37,10 +37,7 @@ class EventSoundsTest : public ::testing::Test {
 protected:
     EventSoundsTest()
     {
-        keepGraphicsContext();
-        for (const char* borrowed : {"global", "items", "other"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
-                                                      dir.path() / "Files" / borrowed);
+        borrowBuiltPictures(dir);
         writeRoom("yard", uniformRoomText(6, 8), nullptr);
         CapturedStream quiet(std::cerr);  // the empty save reports its missing files
         save = std::make_unique<SaveGame>("t", true);

@@ -26,10 +26,7 @@ class WalkingSceneTest : public ::testing::Test {
 protected:
     WalkingSceneTest()
     {
-        keepGraphicsContext();
-        for (const char* borrowed : {"global", "items", "other"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
-                                                      dir.path() / "Files" / borrowed);
+        borrowBuiltPictures(dir);
         dir.writeFile("Files/rooms/yard/format.txt", uniformRoomText(6, 8));
         sf::Image picture;
         picture.create(8 * 16, 6 * 16, sf::Color::Green);
