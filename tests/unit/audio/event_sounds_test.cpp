@@ -9,6 +9,7 @@
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "support/test_environment.hpp"
+#include "unit/inventory/inventory_test_support.hpp"
 #include "unit/script/action_test_support.hpp"
 #include "unit/world/world_test_support.hpp"
 #include "world/room.hpp"
@@ -323,6 +324,35 @@ TEST_F(EventSoundsTest, ADialoguesBlipsComeOnLettersNoCloserThanTheVoiceAllows)
         if (c.fewestBlips == 0)
             EXPECT_EQ(blips, 0);
         EXPECT_TRUE(tracks.empty());
+    }
+}
+
+// A gift in a dialogue is heard as it reaches the pocket: once a gift, however
+// many of the item it gives, and not at all for an item the game does not know.
+TEST_F(EventSoundsTest, AGiftInADialogueIsHeardOnceAsItReachesThePocket)
+{
+    ShippedItems shipped;
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        long heard;
+    };
+    const Case cases[] = {
+        {"an apple", {"/ 2 g", "apple", "1", "* Here."}, 1},
+        {"three apples at once", {"/ 2 g", "apple", "3", "* Here."}, 1},
+        {"two gifts", {"/ 1 g", "apple", "/ 1 g", "cookie", "* Here."}, 2},
+        {"an unknown item", {"/ 1 g", "unicorn", "* Here."}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpeechBoxScene scene(c.lines);
+        forget();
+        for (int i = 0; i < 100 && scene.state != SpeechManager::State::TextShown; ++i) {
+            seconds += 0.05f;
+            scene.update(0.05f);
+        }
+        ASSERT_EQ(scene.state, SpeechManager::State::TextShown);
+        EXPECT_EQ(std::count(effects.begin(), effects.end(), "item_received"), c.heard);
     }
 }
 
