@@ -169,7 +169,7 @@ Game& headlessGame()
 {
     static Game* game = [] {
         auto* made = new Game(Game::Headless{});
-        made->start(new IdleScene);
+        made->start(std::make_unique<IdleScene>());
         return made;
     }();
     theGame = game;
@@ -597,8 +597,9 @@ int probe(const std::string& what)
         SoundBoard::start();
         startUp();
         Game game;
-        MenuScene* const shownMenu = new MenuScene;
-        game.start(shownMenu);
+        auto menuScene = std::make_unique<MenuScene>();
+        MenuScene* const shownMenu = menuScene.get();
+        game.start(std::move(menuScene));
         game.frame({}, 0.f);
         if (capture) {
             // What that frame showed (the menu, the only scene), drawn again off
@@ -700,7 +701,7 @@ struct SaveWorld {
     {
         Game& game = headlessGame();
         placePlayer(shippedWalkStart.x, shippedWalkStart.y);
-        game.pendingScene = new WalkingScene(shippedRoom);
+        game.pendingScene = std::make_unique<WalkingScene>(shippedRoom);
         game.frame({}, frameDt);
         if (!save && isAcceptableSaveName("bench_write"))
             save = new SaveGame("bench_write", false);
@@ -1026,7 +1027,7 @@ Growth roomChanges(int warmUp, int changes)
 {
     Game game(Game::Headless{});
     placePlayer(5.f, 5.f);
-    game.start(new WalkingScene(roomCycle[0]));
+    game.start(std::make_unique<WalkingScene>(roomCycle[0]));
     Growth growth;
     for (int i = 1; i <= warmUp + changes; ++i) {
         if (i == warmUp + 1) {
@@ -1034,7 +1035,7 @@ Growth roomChanges(int warmUp, int changes)
             growth.heapBefore = heapInUse();
         }
         placePlayer(5.f, 5.f);
-        game.pendingScene = new WalkingScene(roomCycle[static_cast<std::size_t>(i) % std::size(roomCycle)]);
+        game.pendingScene = std::make_unique<WalkingScene>(roomCycle[static_cast<std::size_t>(i) % std::size(roomCycle)]);
         game.removeTop = true;
         game.frame({}, frameDt);
         game.frame({}, frameDt);
@@ -1054,7 +1055,7 @@ const std::vector<std::string> benchDialogue = {
 Growth dialogueBoxes(int warmUp, int boxes)
 {
     Game game(Game::Headless{});
-    game.start(new IdleScene);
+    game.start(std::make_unique<IdleScene>());
     bool confirm = false;
     Keyboard::setSource([&confirm](sf::Keyboard::Key key) {
         return key == sf::Keyboard::X || ((key == sf::Keyboard::Z) && confirm);
@@ -1065,7 +1066,7 @@ Growth dialogueBoxes(int warmUp, int boxes)
             growth.residentBefore = residentBytes();
             growth.heapBefore = heapInUse();
         }
-        game.pendingScene = new SpeechBoxScene(benchDialogue);
+        game.pendingScene = std::make_unique<SpeechBoxScene>(benchDialogue);
         game.frame({}, frameDt);
         for (int frame = 0; frame < 5000 && game.stack().size() > 1; ++frame) {
             confirm = frame % 2 == 0;

@@ -5,6 +5,8 @@
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
 
+#include <memory>
+
 int main(int, char**)
 {
     FilePlatform::enterProgramFolder();
@@ -15,7 +17,7 @@ int main(int, char**)
     startUp();
     {
         Game game;
-        game.run(new MenuScene);
+        game.run(std::make_unique<MenuScene>());
         endConsole();
     }
     SoundBoard::stop();

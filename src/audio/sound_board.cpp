@@ -64,15 +64,23 @@ struct Output {
     }
 };
 
-// Left to the system at exit unless stop() ran: SFML's own device may be gone by then.
-Output* output = nullptr;
+// The output's one owner. Unless stop() ran, the output is left to the system
+// at exit: SFML's own device may be gone by then.
+struct OutputOwner {
+    std::unique_ptr<Output> output;
+    ~OutputOwner() { static_cast<void>(output.release()); }
+};
+OutputOwner owner;
+std::unique_ptr<Output>& output = owner.output;
 bool started = false;
 bool silenced = false;
 SoundEffect footsteps = SoundEffect::StepWood;
 DialogueVoice voice;
 sf::Clock speechClock;
+SoundBoard::SpeechClock speechSeconds;
 bool finaleStarted = false;
 SoundBoard::Listener listener;
+SoundBoard::MusicListener musicListener;
 
 // Every effect goes out here: to whoever listens, and to the device if there is one.
 void emit(SoundEffect effect, float pitch)
@@ -81,6 +89,15 @@ void emit(SoundEffect effect, float pitch)
         listener(effect);
     if (output)
         output->play(effect, pitch);
+}
+
+// Every music request goes out here, to whoever listens and to the device's player.
+void requestMusic(const std::string& track)
+{
+    if (musicListener)
+        musicListener(track);
+    if (output)
+        output->music.request(track);
 }
 }
 
@@ -93,7 +110,7 @@ void SoundBoard::start()
         std::cerr << "No sound device could be opened: the game plays without sound." << std::endl;
         return;
     }
-    output = new Output;
+    output = std::make_unique<Output>();
     // Each effect is read through the checked layer and decoded from memory;
     // one that is refused stays silent and the others play.
     std::string bytes;
@@ -119,18 +136,17 @@ void SoundBoard::play(SoundEffect effect)
 void SoundBoard::playMusic(const std::string& track)
 {
     finaleStarted = false;
-    if (output)
-        output->music.request(track);
+    requestMusic(track);
 }
 
 void SoundBoard::enterRoom(const std::string& roomId)
 {
-    if (!output)
+    if (!output && !listener && !musicListener)
         return;
     const RoomSound sound = RoomSound::forRoom(roomId);
     footsteps = sound.footsteps;
     if (!sound.music.empty() && !finaleStarted)
-        output->music.request(sound.music);
+        requestMusic(sound.music);
 }
 
 void SoundBoard::footstep()
@@ -158,16 +174,15 @@ void SoundBoard::setSpeaker(const std::string& portrait)
 
 void SoundBoard::revealed(const std::string& shown, std::size_t from)
 {
-    if (!output && !listener)
+    if (!output && !listener && !musicListener)
         return;
-    const float now = speechClock.getElapsedTime().asSeconds();
+    const float now = speechSeconds ? speechSeconds() : speechClock.getElapsedTime().asSeconds();
     bool blip = false;
     for (std::size_t i = from; i < shown.size(); ++i) {
         blip = voice.blipAt(shown[i], now) || blip;
         if (DialogueVoice::strikesBell(shown, i + 1)) {
             emit(SoundEffect::Bell, 1.f);
-            if (output)
-                output->music.request("finale");
+            requestMusic("finale");
             finaleStarted = true;
         }
     }
@@ -201,8 +216,18 @@ void SoundBoard::setListener(Listener newListener)
     listener = std::move(newListener);
 }
 
+void SoundBoard::setMusicListener(MusicListener newListener)
+{
+    musicListener = std::move(newListener);
+}
+
+void SoundBoard::setSpeechClock(SpeechClock clock)
+{
+    speechSeconds = std::move(clock);
+    voice = DialogueVoice();
+}
+
 void SoundBoard::stop()
 {
-    delete output;
-    output = nullptr;
+    output.reset();
 }

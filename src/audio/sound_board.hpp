@@ -55,4 +55,13 @@ public:
     // here to which sound an event makes); an empty function stops telling.
     using Listener = std::function<void(SoundEffect)>;
     static void setListener(Listener listener);
+    // Told of every track the music is asked to fade over to, device or not
+    // (the player itself goes on with a track that already plays).
+    using MusicListener = std::function<void(const std::string& track)>;
+    static void setMusicListener(MusicListener listener);
+    // The seconds the dialogue's blips are spaced by: a running clock of the
+    // board's own, or these (the tests set a clock of their own; an empty
+    // function goes back to the board's). Each new clock starts the voice afresh.
+    using SpeechClock = std::function<float()>;
+    static void setSpeechClock(SpeechClock clock);
 };

@@ -29,6 +29,60 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
 
 void flushNothing(png_structp) {}
 
+// What one encoding writes: the header, the palette of a palette picture and
+// the rows, all prepared by the caller.
+struct PngLayout {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int depth = 8;
+    int colourType = PNG_COLOR_TYPE_RGBA;
+    int compressionLevel = Z_BEST_SPEED;
+    int filters = 0;   // 0: libpng chooses
+    bool dropFourthByte = false;   // RGB rows given as RGBA: libpng drops each pixel's fourth byte
+    const png_color* palette = nullptr;
+    int paletteSize = 0;
+    const png_byte* alphas = nullptr;   // the see-through palette entries' alphas
+    int alphaCount = 0;
+    png_bytep* rows = nullptr;
+};
+
+// Every encoding runs libpng here. A failure inside libpng comes back through
+// its longjmp to the setjmp below, so this function holds no object with a
+// destructor: everything it writes from lives in the caller's frame.
+bool runLibpng(const PngLayout& layout, std::string& bytes)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        bytes.clear();
+        return false;
+    }
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    png_set_compression_level(png, layout.compressionLevel);
+    if (layout.filters != 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (layout.palette)
+        png_set_PLTE(png, info, layout.palette, layout.paletteSize);
+    if (layout.alphaCount > 0)
+        png_set_tRNS(png, info, layout.alphas, layout.alphaCount, nullptr);
+    png_write_info(png, info);
+    if (layout.dropFourthByte)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_write_image(png, layout.rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 // The entries of a palette picture: see-through ones first, so the tRNS chunk
 // stops at the last of them; within each group by colour, so the file is the
 // same on every run.
@@ -79,29 +133,18 @@ bool encodePaletteBytes(const sf::Image& image, const std::vector<std::uint32_t>
     std::vector<png_bytep> pointers;
     for (auto& row : rows)
         pointers.push_back(row.data());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        bytes.clear();
-        return false;
-    }
-    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
-    png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    if (!alphas.empty())
-        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.depth = depth;
+    layout.colourType = PNG_COLOR_TYPE_PALETTE;
+    layout.compressionLevel = Z_BEST_COMPRESSION;
+    layout.palette = colours.data();
+    layout.paletteSize = static_cast<int>(colours.size());
+    layout.alphas = alphas.data();
+    layout.alphaCount = static_cast<int>(alphas.size());
+    layout.rows = pointers.data();
+    return runLibpng(layout, bytes);
 }
 
 // The bytes as a whole file; false when it cannot be opened or written whole.
@@ -130,34 +173,18 @@ bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
     for (unsigned y = 0; y < size.y; ++y)
         rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(size.x) * 4 * y);
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, warnNothing);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        bytes.clear();
-        return false;
-    }
-    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
-    png_set_compression_level(png, Z_BEST_SPEED);
+    PngLayout layout;
+    layout.width = size.x;
+    layout.height = size.y;
+    layout.colourType = opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+    layout.compressionLevel = Z_BEST_SPEED;
     // The "sub" filter alone: nearly all the gain of trying every filter on a
     // picture of flat areas, for a fraction of the work.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, size.x, size.y, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
+    layout.filters = PNG_FILTER_SUB;
     // Without alpha, libpng drops the fourth byte of each pixel itself.
-    if (opaque)
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    layout.dropFourthByte = opaque;
+    layout.rows = rows.data();
+    return runLibpng(layout, bytes);
 }
 
 bool PngWriter::encodePalette(const sf::Image& picture, std::string& bytes)

@@ -36,8 +36,7 @@ Game::~Game()
     // Scenes go before the window so that none outlives the context it drew with.
     sceneStack.clear();
     overlays.clear();
-    delete pendingScene;
-    pendingScene = nullptr;
+    pendingScene.reset();
     if (window)
         Keyboard::setReleaseCheck({});
     // Nothing may reach a game that is gone (a save's thumbnail draws theGame).
@@ -64,16 +63,16 @@ sf::Vector2u Game::windowSize() const
     return window ? window->getSize() : headlessSize;
 }
 
-void Game::start(Scene* firstScene)
+void Game::start(std::unique_ptr<Scene> firstScene)
 {
     theGame = this;
-    sceneStack.emplace_back(firstScene);
-    firstScene->onEnter();
+    sceneStack.push_back(std::move(firstScene));
+    sceneStack.back()->onEnter();
 }
 
-void Game::run(Scene* firstScene)
+void Game::run(std::unique_ptr<Scene> firstScene)
 {
-    start(firstScene);
+    start(std::move(firstScene));
     sf::Clock clock;
     const Clock reading = [&clock] { return clock.getElapsedTime().asMicroseconds(); };
     startClock(reading());
@@ -176,7 +175,7 @@ void Game::dispatch(const sf::Event& event)
 void Game::toggleSound()
 {
     SoundBoard::toggleMute();
-    place(new MuteNoteScene(SoundBoard::muted()));
+    place(std::make_unique<MuteNoteScene>(SoundBoard::muted()));
 }
 
 void Game::updateScenes(float dt)
@@ -196,9 +195,8 @@ void Game::updateScenes(float dt)
 void Game::applyRequests()
 {
     // Each request is read once, before anything is removed, then applied.
-    Scene* next = sceneStack.empty() ? nullptr : sceneStack.back()->nextScene;
-    Scene* pending = pendingScene;
-    pendingScene = nullptr;
+    std::unique_ptr<Scene> next = sceneStack.empty() ? nullptr : std::move(sceneStack.back()->nextScene);
+    std::unique_ptr<Scene> pending = std::move(pendingScene);
 
     if (removeAll) {
         removeAll = false;
@@ -222,24 +220,22 @@ void Game::applyRequests()
         }
     }
 
-    if (next) {
-        if (!sceneStack.empty())
-            sceneStack.back()->nextScene = nullptr;
-        place(next);
-    }
+    if (next)
+        place(std::move(next));
     if (pending)
-        place(pending);
+        place(std::move(pending));
 }
 
-void Game::place(Scene* scene)
+void Game::place(std::unique_ptr<Scene> scene)
 {
-    if (scene->isOverlay)
-        overlays.emplace_back(scene);
+    Scene& placed = *scene;
+    if (placed.isOverlay)
+        overlays.push_back(std::move(scene));
     else
-        sceneStack.emplace_back(scene);
+        sceneStack.push_back(std::move(scene));
     const sf::Vector2u size = windowSize();
-    scene->onResize(size.x, size.y);
-    scene->onEnter();
+    placed.onResize(size.x, size.y);
+    placed.onEnter();
 }
 
 void Game::drawFrame()

@@ -26,12 +26,12 @@ public:
     ~Game() override;
 
     // Places the first scene and runs the loop until the window closes.
-    void run(Scene* firstScene);
+    void run(std::unique_ptr<Scene> firstScene);
 
     // The parts of run() a test drives by hand: start() places the first scene,
     // frame() is one pass of the loop with the given events and frame time.
     // frame() returns false once the game has ended.
-    void start(Scene* firstScene);
+    void start(std::unique_ptr<Scene> firstScene);
     bool frame(const std::vector<sf::Event>& events, float dt);
     // One pass as run() makes it: the events are handled first, then the clock
     // (microseconds) is read, so time spent in a key handler belongs to this
@@ -59,7 +59,7 @@ public:
 
     // Requests from the scenes, applied at the end of the current frame.
     bool removeTop = false;
-    Scene* pendingScene = nullptr;   // the Game takes ownership when it places it
+    std::unique_ptr<Scene> pendingScene;   // placed (and then owned by the stack) at the end of the frame
     bool updateAll = false;
     bool removeAll = false;
 
@@ -71,7 +71,7 @@ private:
     bool advance(float dt);
     void updateScenes(float dt);
     void applyRequests();
-    void place(Scene* scene);
+    void place(std::unique_ptr<Scene> scene);
     void drawFrame();
 
     std::unique_ptr<sf::RenderWindow> window;

@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/String.hpp>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -379,7 +380,7 @@ void BasicSpeechScene::applyCommand()
     // The end screen stands above the dialogue, which goes on once the player plays on.
     if (command == "END") {
         if (!nextScene)
-            nextScene = new EndingScene;
+            nextScene = std::make_unique<EndingScene>();
         return;
     }
     // "FACE" alone names nothing; the sequence reader has reported it.

@@ -6,6 +6,8 @@
 #include "state/game_variables.hpp"
 #include "world/walking_scene.hpp"
 
+#include <memory>
+
 namespace {
 const char* const firstRoom = "quorvin_classroom";
 }
@@ -19,7 +21,7 @@ void WelcomeSCS::onSequenceEnd()
     if (!currentSave) {
         DataErrors::report(sequencePath(sequenceName), 0,
                            "the opening ended without naming a save; back to the main menu");
-        nextScene = new MenuScene();
+        nextScene = std::make_unique<MenuScene>();
         return;
     }
     currentSave->setNumber(1, GameVariables::coordsFromSave);
@@ -28,5 +30,5 @@ void WelcomeSCS::onSequenceEnd()
     currentSave->setNumber(600, GameVariables::playerY);
     currentSave->setNumber(0, GameVariables::playerFacing);
     currentSave->write();
-    nextScene = new WalkingScene(firstRoom);
+    nextScene = std::make_unique<WalkingScene>(firstRoom);
 }

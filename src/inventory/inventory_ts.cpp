@@ -6,6 +6,7 @@
 #include "state/inventory.hpp"
 
 #include <cstdint>
+#include <memory>
 
 InventoryTS::InventoryTS(InventoryScene* scene) : TextSelector(20.f, 2.0f), owner(scene)
 {
@@ -24,5 +25,5 @@ void InventoryTS::onActivate(unsigned index)
     if (owner->nextScene)
         return;
     if (currentSave && itemInSlot(slot))
-        owner->nextScene = new ItemUseScene(slot);
+        owner->nextScene = std::make_unique<ItemUseScene>(slot);
 }

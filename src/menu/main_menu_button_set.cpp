@@ -5,6 +5,8 @@
 #include "save/save_list.hpp"
 #include "save/save_selection_scene.hpp"
 
+#include <memory>
+
 namespace {
 const sf::Color greyCaption(120, 120, 120, 255);
 }
@@ -36,10 +38,10 @@ void MainMenuButtonSet::onActivate(int index)
     owner->finished = true;
     switch (index) {
     case 0:
-        owner->nextScene = new SaveSelectionScene;
+        owner->nextScene = std::make_unique<SaveSelectionScene>();
         break;
     case 1:
-        owner->nextScene = new WelcomeSCS("welcome");
+        owner->nextScene = std::make_unique<WelcomeSCS>("welcome");
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "scene/scene.hpp"
 
 #include <cstddef>
+#include <memory>
 
 namespace {
 // SaveGame::write refuses a save that is no longer listed (deleted, or a name
@@ -33,7 +34,7 @@ void MainMenuExit::leave(Scene& from)
     // A second request in the same frame would replace, and so lose, the first.
     if (from.nextScene)
         return;
-    from.nextScene = new MenuScene;
+    from.nextScene = std::make_unique<MenuScene>();
     if (theGame)
         theGame->removeAll = true;
 }

@@ -15,8 +15,7 @@ void PauseMenuBS::onActivate(int index)
     switch (index) {
     case resume:
         owner->finished = true;
-        delete owner->nextScene;
-        owner->nextScene = nullptr;
+        owner->nextScene.reset();
         break;
     case save:
         // Only a write that reached the disk is announced; a failed one was

@@ -11,6 +11,7 @@
 #include "world/walking_scene.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 bool isListed(const std::string& name)
@@ -45,7 +46,7 @@ void SaveConfirmationBS::playSave(const std::string& name)
     setCurrentSave(std::make_unique<SaveGame>(name, true));
     currentSave->setNumber(1, GameVariables::coordsFromSave);
     owner->finished = true;
-    owner->nextScene = new WalkingScene(SaveOpening::roomToPlay(*currentSave));
+    owner->nextScene = std::make_unique<WalkingScene>(SaveOpening::roomToPlay(*currentSave));
 }
 
 void SaveConfirmationBS::deleteChosenSave(const std::string& name)
@@ -62,7 +63,7 @@ void SaveConfirmationBS::deleteChosenSave(const std::string& name)
     SavePopupScene::show(name, SavePopupScene::deleted);
     owner->finished = true;
     if (saveList().empty())
-        owner->nextScene = new MenuScene;
+        owner->nextScene = std::make_unique<MenuScene>();
     else
-        owner->nextScene = new SaveSelectionScene;
+        owner->nextScene = std::make_unique<SaveSelectionScene>();
 }

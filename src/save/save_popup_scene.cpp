@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/String.hpp>
 #include <locale>
+#include <memory>
 
 namespace {
 const char* messageOf(int kind)
@@ -66,7 +67,7 @@ void SavePopupScene::show(const std::string& saveName, int kind)
 {
     if (!theGame || theGame->pendingScene)
         return;
-    theGame->pendingScene = new SavePopupScene(saveName, kind);
+    theGame->pendingScene = std::make_unique<SavePopupScene>(saveName, kind);
     if (kind == saved || kind == deleted)
         SoundBoard::play(kind == saved ? SoundEffect::SaveChime : SoundEffect::Delete);
 }

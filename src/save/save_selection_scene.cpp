@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <locale>
+#include <memory>
 
 namespace {
 const sf::Vector2f thumbnailPosition(400.f, 65.f);
@@ -142,7 +143,7 @@ void SaveSelectionScene::onKeyPressed(sf::Keyboard::Key key)
     if (key == sf::Keyboard::Escape) {
         if (chosenSave == 0) {
             finished = true;
-            nextScene = new MenuScene;
+            nextScene = std::make_unique<MenuScene>();
         } else {
             chosenSave = 0;
         }

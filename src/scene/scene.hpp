@@ -5,6 +5,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <cstdint>
+#include <memory>
 
 // One screen of the game. A scene lays itself out on an 800 x 600 design area
 // and talks back to the Game only through its own `finished` and `nextScene`
@@ -31,7 +32,7 @@ public:
     // True while typed letters are text (a name being entered), so M does not mute.
     virtual bool takesTypedText() const { return false; }
 
-    Scene* nextScene = nullptr;   // handed to the Game when placed
+    std::unique_ptr<Scene> nextScene;   // handed to the Game when placed
     bool finished = false;
     bool isOverlay = false;
     bool inThumbnail = false;

@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr float cellUnits = 64.f;
@@ -74,6 +75,6 @@ void InteractAction::trigger()
     } else {
         origin.source = (room ? room->folder + "format.txt" : std::string("dialogue")) + ", interaction record";
     }
-    theGame->pendingScene = new SpeechBoxScene(lines, origin);
+    theGame->pendingScene = std::make_unique<SpeechBoxScene>(lines, origin);
     theGame->removeTop = false;
 }

@@ -10,6 +10,8 @@
 #include "world/room_ids.hpp"
 #include "world/walking_scene.hpp"
 
+#include <memory>
+
 TeleportAction::TeleportAction(std::vector<std::string> recordLines) : Action(std::move(recordLines))
 {
     if (!lines.empty())
@@ -71,7 +73,7 @@ void TeleportAction::leaveRoom()
     if (!RoomIds::isRoomId(targetRoom))
         return;
     previousRoomId = room ? room->id : std::string();
-    theGame->pendingScene = new WalkingScene(targetRoom);
+    theGame->pendingScene = std::make_unique<WalkingScene>(targetRoom);
     SoundBoard::play(SoundEffect::Door);
     theGame->removeTop = true;
 }

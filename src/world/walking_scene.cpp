@@ -13,6 +13,7 @@
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <memory>
 
 std::string previousRoomId;
 
@@ -125,7 +126,7 @@ void WalkingScene::openInventory()
 {
     if (nextScene)
         return;
-    nextScene = new InventoryScene;
+    nextScene = std::make_unique<InventoryScene>();
     SoundBoard::play(SoundEffect::InventoryOpen);
 }
 
@@ -133,6 +134,6 @@ void WalkingScene::openPauseMenu()
 {
     if (nextScene)
         return;
-    nextScene = new PauseMenuScene;
+    nextScene = std::make_unique<PauseMenuScene>();
     SoundBoard::play(SoundEffect::PauseOpen);
 }

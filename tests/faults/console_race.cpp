@@ -237,9 +237,10 @@ int main(int argc, char** argv)
         std::thread console([&] { runConsole(consoleInput, consoleOutput); });
 
         auto game = std::make_unique<Game>(Game::Headless{});
-        game->start(new WalkingScene("quorvin_courtyard"));
-        auto* churn = new StateChurn(findings);
-        game->pendingScene = churn;
+        game->start(std::make_unique<WalkingScene>("quorvin_courtyard"));
+        auto churnScene = std::make_unique<StateChurn>(findings);
+        StateChurn* const churn = churnScene.get();
+        game->pendingScene = std::move(churnScene);
 
         static const std::vector<std::vector<Key>> directions = {
             {}, {Key::Left}, {Key::Right}, {Key::Up}, {Key::Down}, {Key::Right, Key::Down}, {Key::Left, Key::Up}};

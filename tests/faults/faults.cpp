@@ -241,7 +241,7 @@ void refusedWrites(Totals& totals)
 {
     TempGameDir folder(true);
     Game game(Game::Headless{});
-    game.start(new WalkingScene("quorvin_classroom"));
+    game.start(std::make_unique<WalkingScene>("quorvin_classroom"));
     game.frame({}, 0.02f);
 
     const bool mounted = mountSmallDisk("size=4m");

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
 
     Game game(Game::Headless{});
-    game.start(new WalkingScene("quorvin_classroom"));
+    game.start(std::make_unique<WalkingScene>("quorvin_classroom"));
     game.frame({}, 0.02f);
 
     saveList();

@@ -481,7 +481,7 @@ int main(int argc, char** argv)
 
         RandomPlayer player(dice, keys);
         auto game = std::make_unique<Game>(Game::Headless{});
-        game->start(new MenuScene);
+        game->start(std::make_unique<MenuScene>());
         ++totals.gamesStarted;
         for (long frame = 0; frame < frames; ++frame) {
             if (dice() % 4 == 0) {
@@ -504,7 +504,7 @@ int main(int argc, char** argv)
                 game.reset();
                 keys.releaseAll();
                 game = std::make_unique<Game>(Game::Headless{});
-                game->start(new MenuScene);
+                game->start(std::make_unique<MenuScene>());
                 ++totals.gamesStarted;
             }
             if (frame % 2000 == 1999)

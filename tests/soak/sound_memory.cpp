@@ -43,7 +43,7 @@ void changeRooms(Game& game, long count, long& done)
 {
     for (long i = 0; i < count; ++i, ++done) {
         game.removeTop = true;
-        game.pendingScene = new WalkingScene(rooms[done % 5]);
+        game.pendingScene = std::make_unique<WalkingScene>(rooms[done % 5]);
         SoundBoard::play(SoundEffect::Door);
         // A few frames in each room: the fades move on, the music streams.
         for (int frame = 0; frame < 3; ++frame)
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     bool failed = false;
     {
         Game game{Game::Headless{}};
-        game.start(new WalkingScene(rooms[0]));
+        game.start(std::make_unique<WalkingScene>(rooms[0]));
         changeRooms(game, 50, done);
         const long before = residentKilobytes();
         changeRooms(game, changes, done);

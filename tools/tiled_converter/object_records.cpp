@@ -1,10 +1,13 @@
 #include "object_records.hpp"
 
+#include "base/integer_scan.hpp"
 #include "script/condition_parser.hpp"
+#include "world/cell_shape.hpp"
 #include "tiled_map.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -164,11 +167,20 @@ bool ObjectRecords::shapeOf(const MapObject& object, int& shape, MapError& error
     const MapProperty* property = object.property("shape");
     if (!property)
         return true;
-    if (property->value.size() != 1 || !std::isdigit(static_cast<unsigned char>(property->value[0]))) {
-        fail(error, object, property->line, "shape '" + property->value.substr(0, 20) + "' is not a shape from 0 to 9");
+    // A shape is written as the number a room file writes: digits without a sign or a leading zero.
+    const std::string& text = property->value;
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const bool digits =
+        !text.empty() && (text.size() == 1 || text[0] != '0') && std::all_of(text.begin(), text.end(), digit);
+    const IntegerScan number =
+        IntegerScan::read(text.data(), text.data() + text.size(), 0, std::numeric_limits<long long>::max());
+    if (!digits || number.result != IntegerScan::Result::Number || !CellShapes::isShape(number.value)) {
+        fail(error, object, property->line,
+             "shape '" + text.substr(0, 20) + "' is not a shape from " + std::to_string(CellShapes::lowest) + " to " +
+                 std::to_string(CellShapes::highest));
         return false;
     }
-    shape = property->value[0] - '0';
+    shape = static_cast<int>(number.value);
     return true;
 }
 

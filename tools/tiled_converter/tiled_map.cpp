@@ -3,6 +3,7 @@
 #include "layer_data.hpp"
 #include "xml_file.hpp"
 
+#include "world/cell_shape.hpp"
 #include "world/room.hpp"
 
 #include <algorithm>
@@ -249,7 +250,7 @@ bool TiledMap::readTileset(const XmlFile& file, const pugi::xml_node& node, Tile
             if (std::string(property.attribute("name").as_string()) != "shape")
                 continue;
             int shape = 0;
-            if (!intAttribute(file, property, "value", 0, 9, true, 0, shape, error))
+            if (!intAttribute(file, property, "value", CellShapes::lowest, CellShapes::highest, true, 0, shape, error))
                 return false;
             tileset.shapes[id] = shape;
         }

@@ -80,8 +80,9 @@ TEST(SoundBoard, MMutesAndUnmutesWithANoteExceptWhileANameIsTyped)
 {
     TempGameDir dir;
     Game game{Game::Headless{}};
-    auto* scene = new TypingScene;
-    game.start(scene);
+    auto owned = std::make_unique<TypingScene>();
+    TypingScene* const scene = owned.get();
+    game.start(std::move(owned));
     const bool mutedBefore = SoundBoard::muted();
 
     game.frame({keyEvent(sf::Keyboard::M)}, 0.01f);

@@ -3,6 +3,7 @@
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,9 @@ protected:
     std::vector<std::string> log;
     Game game{Game::Headless{}};
 
-    RecordingScene* make(const std::string& name, bool overlay = false)
+    std::unique_ptr<RecordingScene> make(const std::string& name, bool overlay = false)
     {
-        return new RecordingScene(name, log, overlay);
+        return std::make_unique<RecordingScene>(name, log, overlay);
     }
     bool has(const std::string& entry) const
     {
@@ -99,13 +100,14 @@ TEST_F(GameLoop, FirstSceneEntersWithoutResize)
 
 TEST_F(GameLoop, EventsOfOnePassGoToTheSceneOnTopAtItsStart)
 {
-    RecordingScene* a = make("a");
+    auto aOwned = make("a");
+    RecordingScene* const a = aOwned.get();
     // One request for both keys, as a scene asks for one next scene at a time.
     a->onKey = [this](RecordingScene& self) {
         if (!self.nextScene)
             self.nextScene = make("b");
     };
-    game.start(a);
+    game.start(std::move(aOwned));
     game.frame({keyEvent(sf::Keyboard::Z), keyEvent(sf::Keyboard::X)}, 0.01f);
     EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::Z)));
     EXPECT_TRUE(has("a.key" + std::to_string(sf::Keyboard::X)));
@@ -132,12 +134,13 @@ TEST_F(GameLoop, OnlyTheTopUpdatesUnlessUpdateAllIsSet)
 TEST_F(GameLoop, FinishedSceneIsReplacedByItsNextScene)
 {
     game.start(make("a"));
-    RecordingScene* b = make("b");
+    auto bOwned = make("b");
+    RecordingScene* const b = bOwned.get();
     b->onUpdate = [this](RecordingScene& self) {
         self.finished = true;
         self.nextScene = make("c");
     };
-    game.pendingScene = b;
+    game.pendingScene = std::move(bOwned);
     game.frame({}, 0.01f);
     log.clear();
     game.frame({}, 0.01f);
@@ -148,14 +151,15 @@ TEST_F(GameLoop, FinishedSceneIsReplacedByItsNextScene)
 
 TEST_F(GameLoop, PendingSceneLandsAboveANextScenePlacedInTheSameFrame)
 {
-    RecordingScene* a = make("a");
+    auto aOwned = make("a");
+    RecordingScene* const a = aOwned.get();
     a->onUpdate = [this](RecordingScene& self) {
         if (!self.nextScene && game.stack().size() == 1) {
             self.nextScene = make("next");
             game.pendingScene = make("pending");
         }
     };
-    game.start(a);
+    game.start(std::move(aOwned));
     game.frame({}, 0.01f);
     ASSERT_EQ(game.stack().size(), 3u);
     EXPECT_EQ(static_cast<RecordingScene&>(*game.stack()[1]).name, "next");
@@ -177,12 +181,12 @@ TEST_F(GameLoop, RemoveTopWithPendingReplacesTheTopOnce)
 
 TEST_F(GameLoop, RemoveAllLeavesOnlyTheNextScene)
 {
-    RecordingScene* a = make("a");
-    game.start(a);
+    game.start(make("a"));
     game.pendingScene = make("popup", true);
     game.frame({}, 0.01f);
-    RecordingScene* b = make("b");
-    game.pendingScene = b;
+    auto bOwned = make("b");
+    RecordingScene* const b = bOwned.get();
+    game.pendingScene = std::move(bOwned);
     game.frame({}, 0.01f);
     b->nextScene = make("menu");
     game.removeAll = true;
@@ -197,14 +201,17 @@ TEST_F(GameLoop, RemoveAllLeavesOnlyTheNextScene)
 TEST_F(GameLoop, FinishedOverlaysLeaveTogetherAndKeepOrder)
 {
     game.start(make("a"));
-    RecordingScene* first = make("o1", true);
-    RecordingScene* second = make("o2", true);
-    RecordingScene* third = make("o3", true);
-    game.pendingScene = first;
+    auto firstOwned = make("o1", true);
+    RecordingScene* const first = firstOwned.get();
+    auto secondOwned = make("o2", true);
+    RecordingScene* const second = secondOwned.get();
+    auto thirdOwned = make("o3", true);
+    RecordingScene* const third = thirdOwned.get();
+    game.pendingScene = std::move(firstOwned);
     game.frame({}, 0.01f);
-    game.pendingScene = second;
+    game.pendingScene = std::move(secondOwned);
     game.frame({}, 0.01f);
-    game.pendingScene = third;
+    game.pendingScene = std::move(thirdOwned);
     game.frame({}, 0.01f);
     first->finished = true;
     third->finished = true;
@@ -215,9 +222,10 @@ TEST_F(GameLoop, FinishedOverlaysLeaveTogetherAndKeepOrder)
 
 TEST_F(GameLoop, EmptyStackEndsTheGame)
 {
-    RecordingScene* a = make("a");
+    auto aOwned = make("a");
+    RecordingScene* const a = aOwned.get();
     a->onUpdate = [](RecordingScene& self) { self.finished = true; };
-    game.start(a);
+    game.start(std::move(aOwned));
     EXPECT_FALSE(game.frame({}, 0.01f));
     EXPECT_FALSE(game.isOpen());
 }
@@ -267,9 +275,10 @@ TEST_F(GameLoop, FrameTimeIsReadAfterTheEventsAreHandled)
 {
     sf::Int64 clock = 1000000;   // microseconds
     const Game::Clock reading = [&clock] { return clock; };
-    RecordingScene* scene = make("a");
+    auto sceneOwned = make("a");
+    RecordingScene* const scene = sceneOwned.get();
     scene->onKey = [&clock](RecordingScene&) { clock += 30000; };   // a slow key handler
-    game.start(scene);
+    game.start(std::move(sceneOwned));
     game.startClock(clock);
     struct Step {
         std::vector<sf::Event> events;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -314,8 +315,9 @@ TEST(BasicSpeechScene, TheZThatLeadsToAnInputLineTypesNothingIntoIt)
     for (const bool held : {false, true}) {
         PlayingSave playing(true);
         FakeKeyboard keys(true);
-        auto* scene = new SpeechBoxScene(Lines{"* one", "* two", "? Name?", "- pet"});
-        HeadlessGame headless(scene);
+        auto owned = std::make_unique<SpeechBoxScene>(Lines{"* one", "* two", "? Name?", "- pet"});
+        SpeechBoxScene* const scene = owned.get();
+        HeadlessGame headless(std::move(owned));
         Game& game = headless.game;
         const std::vector<sf::Event> tap{keyEvent(sf::Keyboard::Z), textEvent('z'),
                                          keyEvent(sf::Keyboard::Z, sf::Event::KeyReleased)};

@@ -93,7 +93,7 @@ public:
 // A headless game that is `theGame` while it lives, with `first` as its first scene.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(Scene* first = new IdleScene) { game.start(first); }
+    explicit HeadlessGame(std::unique_ptr<Scene> first = std::make_unique<IdleScene>()) { game.start(std::move(first)); }
     ~HeadlessGame() { theGame = nullptr; }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

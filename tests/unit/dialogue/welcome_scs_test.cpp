@@ -57,8 +57,7 @@ TEST_F(WelcomeTest, NamesTheSaveAndOpensTheClassroom)
     EXPECT_EQ(currentSave->getNumber("current_player_rot"), 0);
     EXPECT_NE(dir.readFile("Files/saves/Ada/number.data").find("current_player_x=500"), std::string::npos);
     ASSERT_NE(scene.nextScene, nullptr);
-    EXPECT_NE(dynamic_cast<WalkingScene*>(scene.nextScene), nullptr);
-    delete scene.nextScene;
+    EXPECT_NE(dynamic_cast<WalkingScene*>(scene.nextScene.get()), nullptr);
 }
 
 TEST_F(WelcomeTest, WithoutASaveItReportsAndReturnsToTheMainMenu)
@@ -76,8 +75,7 @@ TEST_F(WelcomeTest, WithoutASaveItReportsAndReturnsToTheMainMenu)
               std::string::npos)
         << errors.text();
     ASSERT_NE(scene.nextScene, nullptr);
-    EXPECT_NE(dynamic_cast<MenuScene*>(scene.nextScene), nullptr);
-    delete scene.nextScene;
+    EXPECT_NE(dynamic_cast<MenuScene*>(scene.nextScene.get()), nullptr);
 }
 
 TEST_F(WelcomeTest, TheOpeningOfTheGamePlaysInUnderAMinute)
@@ -93,8 +91,7 @@ TEST_F(WelcomeTest, TheOpeningOfTheGamePlaysInUnderAMinute)
     EXPECT_EQ(currentSave->saveName, "Mira");
     EXPECT_EQ(saveList(), (std::vector<std::string>{"Mira"}));
     EXPECT_LT(static_cast<float>(frames) * 0.05f, 60.f) << "played at the normal pace with prompt answers";
-    EXPECT_NE(dynamic_cast<WalkingScene*>(scene.nextScene), nullptr);
-    delete scene.nextScene;
+    EXPECT_NE(dynamic_cast<WalkingScene*>(scene.nextScene.get()), nullptr);
 }
 
 // A save name of 24 of the widest letters is taken whole, shows whole on the

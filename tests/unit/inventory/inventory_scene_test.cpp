@@ -23,7 +23,7 @@ protected:
     // Runs the inventory in a headless game, one frame per key.
     InventoryScene& startGame()
     {
-        game.start(new InventoryScene);
+        game.start(std::make_unique<InventoryScene>());
         return *dynamic_cast<InventoryScene*>(game.stack().back().get());
     }
     void press(std::initializer_list<Key> keys)
@@ -110,11 +110,10 @@ TEST_F(InventorySceneTest, ActivatingAnItemOpensItsUseMenuAndAnEmptySlotDoesNoth
     EXPECT_EQ(scene.nextScene, nullptr);
     scene.onKeyPressed(Key::Up);
     scene.onKeyPressed(Key::Z);
-    auto* use = dynamic_cast<ItemUseScene*>(scene.nextScene);
+    auto* use = dynamic_cast<ItemUseScene*>(scene.nextScene.get());
     ASSERT_NE(use, nullptr);
     EXPECT_EQ(use->slot, 0);
-    delete scene.nextScene;
-    scene.nextScene = nullptr;
+    scene.nextScene.reset();
 }
 
 TEST_F(InventorySceneTest, AThrownAwayItemShowsAsAnEmptySlotWithTheSelectionBackOnTheFirst)
@@ -144,7 +143,7 @@ TEST_F(InventorySceneTest, EscapeClosesTheInventoryFromAnySlotAndItReopensAtTheF
 {
     CapturedStream quiet(std::cerr);  // the room is not on disk
     FakeKeyboard keys;
-    game.start(new WalkingScene("yard"));
+    game.start(std::make_unique<WalkingScene>("yard"));
     press({Key::C});
     auto* inventory = dynamic_cast<InventoryScene*>(game.stack().back().get());
     ASSERT_NE(inventory, nullptr);

@@ -32,8 +32,8 @@ protected:
     void reachTheEnd()
     {
         run.reset();  // one game at a time: theGame is the latest
-        run = std::make_unique<RunningGame>(new WalkingScene("yard"));
-        run->game.pendingScene = new SpeechBoxScene(std::vector<std::string>{"# END", "* Walk on."});
+        run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard"));
+        run->game.pendingScene = std::make_unique<SpeechBoxScene>(std::vector<std::string>{"# END", "* Walk on."});
         // The story's last change, not yet saved.
         currentSave->setNumber(0, "game_finished");
         currentSave->write();
@@ -123,8 +123,8 @@ TEST_F(EndingSceneTest, EscapeTakesTheQuestionBackAndASavedEndingLeavesAtOnce)
 TEST_F(EndingSceneTest, AKeyHeldFromBeforeTheScreenAnswersNothing)
 {
     run.reset();
-    run = std::make_unique<RunningGame>(new WalkingScene("yard"));
-    run->game.pendingScene = new SpeechBoxScene(std::vector<std::string>{"# END"});
+    run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard"));
+    run->game.pendingScene = std::make_unique<SpeechBoxScene>(std::vector<std::string>{"# END"});
     run->game.frame({keyEvent(Key::Enter)}, 0.01f);   // pressed, and held
     for (int i = 0; i < 20 && !run->top<EndingScene>(); ++i)
         run->idle(0.06f);

@@ -91,7 +91,7 @@ TEST(MenuScene, TheFirstChoiceOfAFrameStands)
     TempGameDir dir;
     dir.writeFile("Files/saves/saves.txt", savesFile(1));
     Game game(Game::Headless{});
-    game.start(new MenuScene);
+    game.start(std::make_unique<MenuScene>());
     const auto key = [](sf::Keyboard::Key code) {
         sf::Event event{};
         event.type = sf::Event::KeyPressed;
@@ -110,7 +110,7 @@ TEST(MenuScene, QuitEmptiesTheStackAndEndsTheGame)
 {
     TempGameDir dir;
     Game game(Game::Headless{});
-    game.start(new MenuScene);
+    game.start(std::make_unique<MenuScene>());
     sf::Event down;
     down.type = sf::Event::KeyPressed;
     down.key = {sf::Keyboard::Down, false, false, false, false};

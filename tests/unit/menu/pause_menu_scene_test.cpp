@@ -14,7 +14,7 @@ using Key = sf::Keyboard::Key;
 // A game in play: a walking scene is the only scene.
 class PauseMenuSceneTest : public GameInPlayTest {
 protected:
-    PauseMenuSceneTest() { run = std::make_unique<RunningGame>(new WalkingScene("yard")); }
+    PauseMenuSceneTest() { run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard")); }
 
     std::string savedText() const { return dir.readFile("Files/saves/hero/text.data"); }
     std::size_t popups() const { return run->game.overlayList().size(); }
@@ -99,7 +99,7 @@ TEST_F(PauseMenuSceneTest, UnsavedWorkIsAskedAbout)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         run.reset();  // one game at a time: theGame is the latest
-        run = std::make_unique<RunningGame>(new WalkingScene("yard"));
+        run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard"));
         currentSave->setText("clue", c.answer);
         run->press({Key::Escape, Key::Down, Key::Down, Key::Enter});
         auto* pause = run->top<PauseMenuScene>();
@@ -149,7 +149,7 @@ TEST_F(PauseMenuSceneTest, SaveWithoutAListedSaveWritesNothingAndShowsNothing)
         if (c.save)
             setCurrentSave(std::make_unique<SaveGame>(c.save, true));
         run.reset();
-        run = std::make_unique<RunningGame>(new PauseMenuScene);
+        run = std::make_unique<RunningGame>(std::make_unique<PauseMenuScene>());
         run->press({Key::Down, Key::Enter});
         EXPECT_EQ(popups(), 0u);
         EXPECT_FALSE(dir.exists("Files/saves/ghost"));

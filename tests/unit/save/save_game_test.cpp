@@ -309,8 +309,8 @@ TEST_F(SaveGameTest, ThumbnailShowsOnlyTheScenesMeantForIt)
 {
     SaveGame save("Alice", false);
     Game game(Game::Headless{});
-    game.start(new PaintScene(sf::Color::Red, {0, 0, 100, 100}, true));
-    game.pendingScene = new PaintScene(sf::Color::Blue, {0, 0, 800, 600}, false);  // a menu on top
+    game.start(std::make_unique<PaintScene>(sf::Color::Red, sf::FloatRect(0, 0, 100, 100), true));
+    game.pendingScene = std::make_unique<PaintScene>(sf::Color::Blue, sf::FloatRect(0, 0, 800, 600), false);  // a menu on top
     game.frame({}, 0.f);
     ASSERT_EQ(game.stack().size(), 2u);
 
@@ -395,8 +395,9 @@ public:
 TEST_F(SaveGameTest, ANewSaveIsListedOnlyOnceItsFilesAreWritten)
 {
     Game game(Game::Headless{});
-    auto* watcher = new ListWatchingScene(dir);
-    game.start(watcher);
+    auto owned = std::make_unique<ListWatchingScene>(dir);
+    ListWatchingScene* const watcher = owned.get();
+    game.start(std::move(owned));
     SaveGame created("Newcomer", false);
     ASSERT_EQ(watcher->seen.size(), 1u) << "the thumbnail was drawn once";
     EXPECT_EQ(watcher->seen[0].find("Newcomer"), std::string::npos) << "listed while its files were written";
@@ -413,7 +414,7 @@ TEST_F(SaveGameTest, AThumbnailCutShortByTheDiskLeavesThePreviousSaveWhole)
     GTEST_SKIP() << "Windows has no file size limit to set";
 #else
     Game game(Game::Headless{});
-    game.start(new PaintScene(sf::Color(200, 60, 20), {0.f, 0.f, 800.f, 600.f}, true));
+    game.start(std::make_unique<PaintScene>(sf::Color(200, 60, 20), sf::FloatRect(0.f, 0.f, 800.f, 600.f), true));
     SaveGame save("Steady", false);
     save.setNumber(1, "marker");
     save.write();

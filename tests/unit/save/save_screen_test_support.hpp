@@ -9,6 +9,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ inline void writeSaves(const TempGameDir& dir, const std::vector<SaveOnDisk>& sa
 // A headless game that is `theGame` while it lives; each key is tapped (pressed and let go) in a frame of its own.
 class RunningGame {
 public:
-    explicit RunningGame(Scene* first) { game.start(first); }
+    explicit RunningGame(std::unique_ptr<Scene> first) { game.start(std::move(first)); }
     ~RunningGame() { theGame = nullptr; }
     RunningGame(const RunningGame&) = delete;
     RunningGame& operator=(const RunningGame&) = delete;

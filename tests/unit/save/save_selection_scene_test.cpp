@@ -93,7 +93,7 @@ TEST_F(SaveSelectionSceneTest, OnlyTheFirstFiveOfSevenSavesCanBeChosen)
 TEST_F(SaveSelectionSceneTest, EscapeStepsBackFromTheActionsThenToTheMainMenu)
 {
     writeNumberedSaves(2);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     auto* screen = run.top<SaveSelectionScene>();
     run.press({Key::Down, Key::Enter});
     EXPECT_EQ(screen->chosenSave, 2);
@@ -109,7 +109,7 @@ TEST_F(SaveSelectionSceneTest, EscapeStepsBackFromTheActionsThenToTheMainMenu)
 TEST_F(SaveSelectionSceneTest, DeletingTheOnlySaveAnnouncesItAndReturnsToTheMainMenu)
 {
     writeNumberedSaves(1);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     run.press({Key::Enter, Key::Down, Key::Enter});
 
     EXPECT_NE(run.top<MenuScene>(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(SaveSelectionSceneTest, DeletingTheOnlySaveAnnouncesItAndReturnsToTheMain
 TEST_F(SaveSelectionSceneTest, DeletingOneOfThreeSavesOpensAFreshScreenWithTheOtherTwo)
 {
     writeNumberedSaves(3);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     auto* first = run.top<SaveSelectionScene>();
     run.press({Key::Down, Key::Enter, Key::Down, Key::Enter});
 
@@ -153,7 +153,7 @@ TEST_F(SaveSelectionSceneTest, PlayLoadsTheSaveAndOpensItsRoomAtTheSavedPlace)
     CapturedStream quiet(std::cerr);  // the rooms of these saves are not on disk
     setCurrentSave(std::make_unique<SaveGame>("previous", true));
     currentSave->setText("marker", "old");
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     run.press({Key::Down, Key::Enter, Key::Enter});
 
     auto* walking = run.top<WalkingScene>();
@@ -173,7 +173,7 @@ TEST_F(SaveSelectionSceneTest, PlayOnASaveWithoutARoomStartsInTheClassroom)
 {
     writeSaves(dir, {{"fresh", ""}});
     CapturedStream errors(std::cerr);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     run.press({Key::Enter, Key::Enter});
     auto* walking = run.top<WalkingScene>();
     ASSERT_NE(walking, nullptr);
@@ -192,13 +192,14 @@ TEST_F(SaveSelectionSceneTest, PlayOnASaveThatCannotBeReadStaysOnTheScreen)
         SCOPED_TRACE(c.what);
         TempGameDir caseDir;
         ::writeNumberedSaves(caseDir, 1);
-        SaveSelectionScene* screen = new SaveSelectionScene;
+        auto owned = std::make_unique<SaveSelectionScene>();
+        SaveSelectionScene* const screen = owned.get();
         std::filesystem::remove_all(caseDir.path() / c.removed);
         CapturedStream errors(std::cerr);
         auto played = std::make_unique<SaveGame>("before", true);
         SaveGame* const before = played.get();
         setCurrentSave(std::move(played));
-        RunningGame run(screen);
+        RunningGame run(std::move(owned));
         run.press({Key::Enter, Key::Enter});
         EXPECT_EQ(run.top<SaveSelectionScene>(), screen);
         EXPECT_EQ(screen->chosenSave, 0);
@@ -231,7 +232,7 @@ public:
 TEST_F(SaveSelectionSceneTest, ASaveThatCannotBeRemovedStaysListedAndTheScreenStays)
 {
     writeNumberedSaves(2);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     auto* screen = run.top<SaveSelectionScene>();
     CapturedStream errors(std::cerr);
     {
@@ -306,7 +307,7 @@ TEST_F(SaveSelectionSceneTest, OnlyTheThumbnailsShownAreInMemoryAndNoneTooLarge)
 TEST_F(SaveSelectionSceneTest, ADeleteThatCannotRewriteTheListSaysSoAndKeepsTheSave)
 {
     writeNumberedSaves(2);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     auto* screen = run.top<SaveSelectionScene>();
     CapturedStream errors(std::cerr);
     std::filesystem::create_directory(dir.path() / "Files/saves/.saves.tmp.txt");  // the list's temporary cannot be made
@@ -341,7 +342,7 @@ TEST_F(SaveSelectionSceneTest, TheActionSelectionIsKeptFromOneSaveToTheNext)
 TEST_F(SaveSelectionSceneTest, KeysAfterADeleteInTheSameFrameDoNothing)
 {
     writeNumberedSaves(3);
-    RunningGame run(new SaveSelectionScene);
+    RunningGame run(std::make_unique<SaveSelectionScene>());
     run.press({Key::Enter, Key::Down});
     run.game.frame({keyEvent(Key::Enter), keyEvent(Key::Enter, sf::Event::KeyReleased), keyEvent(Key::Enter)}, 0.01f);
     EXPECT_EQ(saveList(), (std::vector<std::string>{"save1", "save2"}));
@@ -352,13 +353,13 @@ TEST_F(SaveSelectionSceneTest, TheMainMenuLeadsToTheSaveScreenAndToTheOpeningCut
     writeNumberedSaves(1);
     CapturedStream quiet(std::cerr);
     {
-        RunningGame run(new MenuScene);
+        RunningGame run(std::make_unique<MenuScene>());
         run.press({Key::Enter});
         EXPECT_NE(run.top<SaveSelectionScene>(), nullptr);
         EXPECT_EQ(run.game.stack().size(), 1u);
     }
     {
-        RunningGame run(new MenuScene);
+        RunningGame run(std::make_unique<MenuScene>());
         run.press({Key::Down, Key::Enter});
         EXPECT_NE(run.top<WelcomeSCS>(), nullptr);
         EXPECT_EQ(run.game.stack().size(), 1u);

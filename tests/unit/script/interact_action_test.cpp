@@ -120,12 +120,11 @@ TEST(InteractAction, ZOrEnterAtTheSpotOpensASpeechBoxWithTheRecordLines)
 
     for (sf::Keyboard::Key key : {sf::Keyboard::Enter, sf::Keyboard::Z}) {
         world.room->forEachAction([key](Action& action) { action.onKeyPressed(key); });
-        auto* box = dynamic_cast<SpeechBoxScene*>(headless.game.pendingScene);
+        auto* box = dynamic_cast<SpeechBoxScene*>(headless.game.pendingScene.get());
         ASSERT_NE(box, nullptr) << key;
         EXPECT_FALSE(headless.game.removeTop);
         EXPECT_EQ(describe(box->root), "[T(Hello) T(There)]");
-        delete headless.game.pendingScene;
-        headless.game.pendingScene = nullptr;
+        headless.game.pendingScene.reset();
     }
 }
 
@@ -158,9 +157,8 @@ TEST(InteractAction, AfterASaveIsResumedTheFirstZReachesWhatThePlayerFaces)
         save.setNumber(c.rot, "current_player_rot");
         PreparedRoom world(deskRoom);
         world.room->forEachAction([](Action& action) { action.onKeyPressed(sf::Keyboard::Z); });
-        EXPECT_EQ(dynamic_cast<SpeechBoxScene*>(headless.game.pendingScene) != nullptr, c.talks);
-        delete headless.game.pendingScene;
-        headless.game.pendingScene = nullptr;
+        EXPECT_EQ(dynamic_cast<SpeechBoxScene*>(headless.game.pendingScene.get()) != nullptr, c.talks);
+        headless.game.pendingScene.reset();
         currentSave = nullptr;
     }
 }
@@ -197,8 +195,9 @@ TEST(InteractAction, AnInteractionInADialogueOpensASecondBox)
     HeadlessGame headless;
     FakeKeyboard keys;
     keys.press(sf::Keyboard::Z);
-    SpeechBoxScene* first = new SpeechBoxScene({"/ 1 a", "* inner", "* outer"});
-    headless.game.pendingScene = first;
+    auto owned = std::make_unique<SpeechBoxScene>(std::vector<std::string>{"/ 1 a", "* inner", "* outer"});
+    SpeechBoxScene* const first = owned.get();
+    headless.game.pendingScene = std::move(owned);
     headless.game.frame({}, 0.f);
     for (int i = 0; i < 5 && headless.game.stack().size() < 3; ++i)
         headless.game.frame({}, 0.06f);

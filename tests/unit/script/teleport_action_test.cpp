@@ -58,7 +58,7 @@ TEST_F(TeleportTest, PushingOutForATenthOfASecondAndMoreLeavesTheRoom)
     world.room->update(0.15f);
     EXPECT_EQ(headless.game.pendingScene, nullptr);
     world.room->update(0.06f);
-    ASSERT_NE(dynamic_cast<WalkingScene*>(headless.game.pendingScene), nullptr);
+    ASSERT_NE(dynamic_cast<WalkingScene*>(headless.game.pendingScene.get()), nullptr);
     EXPECT_TRUE(headless.game.removeTop);
     EXPECT_EQ(previousRoomId, "here");
 }
@@ -100,10 +100,9 @@ TEST_F(TeleportTest, TakesThePlayerWhoseFeetOverlapItWhileWalkingIntoIt)
         world.walk(c.x, c.y, c.dx, c.dy);
         for (int i = 0; i < 3; ++i)
             world.room->update(0.1f);
-        auto* next = dynamic_cast<WalkingScene*>(headless.game.pendingScene);
+        auto* next = dynamic_cast<WalkingScene*>(headless.game.pendingScene.get());
         EXPECT_EQ(next ? next->currentRoom().id : std::string(), c.leadsTo ? c.leadsTo : "") << c.name;
-        delete headless.game.pendingScene;
-        headless.game.pendingScene = nullptr;
+        headless.game.pendingScene.reset();
     }
 }
 

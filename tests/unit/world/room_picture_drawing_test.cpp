@@ -23,10 +23,7 @@ class RoomPictureDrawingTest : public ::testing::Test {
 protected:
     RoomPictureDrawingTest()
     {
-        keepGraphicsContext();
-        for (const char* borrowed : {"global", "items", "other"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
-                                                      dir.path() / "Files" / borrowed);
+        borrowBuiltPictures(dir);
         CapturedStream quiet(std::cerr);  // the empty save reports its missing files
         save = std::make_unique<SaveGame>("t", true);
         currentSave = save.get();

@@ -107,8 +107,7 @@ public:
     // What the game was asked to show, taken away so that the next try starts afresh.
     std::unique_ptr<Scene> takePending()
     {
-        std::unique_ptr<Scene> pending(theGame->pendingScene);
-        theGame->pendingScene = nullptr;
+        std::unique_ptr<Scene> pending = std::move(theGame->pendingScene);
         previousRoomId.clear();
         if (currentSave)
             currentSave->setText("current_room", id);

@@ -26,10 +26,7 @@ class WalkingSceneTest : public ::testing::Test {
 protected:
     WalkingSceneTest()
     {
-        keepGraphicsContext();
-        for (const char* borrowed : {"global", "items", "other"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
-                                                      dir.path() / "Files" / borrowed);
+        borrowBuiltPictures(dir);
         dir.writeFile("Files/rooms/yard/format.txt", uniformRoomText(6, 8));
         sf::Image picture;
         picture.create(8 * 16, 6 * 16, sf::Color::Green);
@@ -129,8 +126,7 @@ TEST_F(WalkingSceneTest, GivesKeysToTheActionsExceptInventoryAndPause)
 
     for (sf::Keyboard::Key key : {sf::Keyboard::C, sf::Keyboard::Escape, sf::Keyboard::Enter, sf::Keyboard::Z})
         scene.onKeyPressed(key);
-    delete scene.nextScene;
-    scene.nextScene = nullptr;
+    scene.nextScene.reset();
     scene.onReturn();
 
     const std::string enter = std::to_string(static_cast<int>(sf::Keyboard::Enter));
@@ -154,23 +150,22 @@ TEST_F(WalkingSceneTest, OpensTheInventoryOrThePauseMenuOneAtATime)
     };
     for (const Case& c : cases) {
         c.request();
-        Scene* opened = scene.nextScene;
+        Scene* opened = scene.nextScene.get();
         ASSERT_NE(opened, nullptr) << c.what;
         EXPECT_EQ(dynamic_cast<InventoryScene*>(opened) != nullptr, c.inventory) << c.what;
         EXPECT_EQ(dynamic_cast<PauseMenuScene*>(opened) != nullptr, !c.inventory) << c.what;
         // A second request while the first waits to be placed is ignored.
         for (const Case& again : cases)
             again.request();
-        EXPECT_EQ(scene.nextScene, opened) << c.what;
-        delete opened;
-        scene.nextScene = nullptr;
+        EXPECT_EQ(scene.nextScene.get(), opened) << c.what;
+        scene.nextScene.reset();
     }
 }
 
 TEST_F(WalkingSceneTest, RunsInTheGameAndPlacesTheFirstScreenAskedFor)
 {
     Game game(Game::Headless{});
-    game.start(new WalkingScene("yard"));
+    game.start(std::make_unique<WalkingScene>("yard"));
     EXPECT_TRUE(game.frame({}, 0.0625f));
     EXPECT_EQ(save->numberVariables.count("current_player_x"), 1u) << "the walk was updated";
 
@@ -190,7 +185,7 @@ TEST_F(WalkingSceneTest, ThePressThatClosesADialogueDoesNotOpenItAgain)
     layOutDeskRoom();
     FakeKeyboard real(true);
     Game game(Game::Headless{});
-    game.start(new WalkingScene("desk"));
+    game.start(std::make_unique<WalkingScene>("desk"));
 
     const auto tap = [&](sf::Keyboard::Key key) {
         real.press(key);
@@ -283,7 +278,7 @@ TEST_F(WalkingSceneTest, OnlyAPressMadeAfterTheDialogueClosedTalksAgain)
     layOutDeskRoom();
     FakeKeyboard real(true);
     Game game(Game::Headless{});
-    game.start(new WalkingScene("desk"));
+    game.start(std::make_unique<WalkingScene>("desk"));
     const auto down = [&](sf::Keyboard::Key key) {
         real.press(key);
         game.frame({keyEvent(key)}, 0.01f);
@@ -345,7 +340,7 @@ TEST_F(WalkingSceneTest, AMenuAskedForInTheFrameOfAPassageWinsOverThePassage)
         keys.releaseAll();
         keys.press(sf::Keyboard::Right);   // pushing out of the passage cell
         Game game(Game::Headless{});
-        game.start(new WalkingScene("hall"));
+        game.start(std::make_unique<WalkingScene>("hall"));
         // Just short of the 0.2 s that take the player out.
         for (int i = 0; i < 3; ++i)
             game.frame({}, 0.05f);

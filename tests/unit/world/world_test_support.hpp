@@ -2,9 +2,11 @@
 // Rooms made from text and an action that records the calls it gets, for the
 // tests of the room, the player and the walking scene.
 #include "script/action.hpp"
+#include "support/test_environment.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Window/Context.hpp>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,16 @@ inline void keepGraphicsContext()
 {
     static const sf::Context* const context = new sf::Context;
     (void)context;
+}
+
+// A game folder whose rooms the test writes and which borrows the built
+// game's pictures, items and font.
+inline void borrowBuiltPictures(const TempGameDir& dir)
+{
+    keepGraphicsContext();
+    for (const char* borrowed : {"global", "items", "other"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(QP_GAME_DIR) / "Files" / borrowed,
+                                                  dir.path() / "Files" / borrowed);
 }
 
 // An action that writes every call it gets, prefixed by its own name, into a shared log.
