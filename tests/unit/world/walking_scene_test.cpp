@@ -317,39 +317,59 @@ TEST_F(WalkingSceneTest, OnlyAPressMadeAfterTheDialogueClosedTalksAgain)
 // before the frame's update) wins; nothing stays under the next room.
 TEST_F(WalkingSceneTest, AMenuAskedForInTheFrameOfAPassageWinsOverThePassage)
 {
-    dir.writeFile("Files/rooms/hall/format.txt", gridText(6, 5, {{{5, 2}, 1}}, "0 0 0\n1 0 1\n2 t\nyard\n+x\n"));
+    // The passage (4, 2) leads right, into a solid cell (5, 2) that keeps the player pushing on it.
+    dir.writeFile("Files/rooms/hall/format.txt",
+                  gridText(6, 5, {{{4, 2}, 1}, {{5, 2}, 2}}, "0 0 0\n1 0 1\n2 t\nyard\n+x\n2 1 0\n"));
     sf::Image picture;
     picture.create(6 * 16, 5 * 16, sf::Color::Green);
     picture.saveToFile("Files/rooms/hall/image.png");
     sf::Event lostFocus;
     lostFocus.type = sf::Event::LostFocus;
     struct Case {
-        sf::Event event;
+        std::vector<sf::Event> events;
         bool inventory;
         const char* what;
     };
     const Case cases[] = {
-        {keyEvent(sf::Keyboard::Escape), false, "Escape"},
-        {keyEvent(sf::Keyboard::C), true, "the C key"},
-        {lostFocus, false, "losing the focus"},
+        {{keyEvent(sf::Keyboard::Escape)}, false, "Escape"},
+        {{keyEvent(sf::Keyboard::C)}, true, "the C key"},
+        {{lostFocus}, false, "losing the focus"},
     };
-    for (const Case& c : cases) {
-        save->setNumber(550, "current_player_x");
+    auto startPushing = [&](Game& game) {
+        save->setNumber(450, "current_player_x");
         save->setNumber(250, "current_player_y");
         save->setNumber(1, "coords_from_save");
         keys.releaseAll();
         keys.press(sf::Keyboard::Right);   // pushing out of the passage cell
-        Game game(Game::Headless{});
         game.start(std::make_unique<WalkingScene>("hall"));
-        // Just short of the 0.2 s that take the player out.
-        for (int i = 0; i < 3; ++i)
+    };
+    auto roomOf = [](Game& game) {
+        auto* room = dynamic_cast<WalkingScene*>(game.stack().front().get());
+        return room ? room->currentRoom().id : std::string("(no walking scene)");
+    };
+    // Without a menu, the frame that takes the player out.
+    int leavingFrame = 0;
+    {
+        Game game(Game::Headless{});
+        startPushing(game);
+        while (roomOf(game) == "hall" && leavingFrame < 20) {
+            game.frame({}, 0.05f);
+            ++leavingFrame;
+        }
+        ASSERT_EQ(roomOf(game), "yard") << "the passage takes a player who keeps pushing";
+        ASSERT_GT(leavingFrame, 1);
+        theGame = nullptr;
+    }
+    for (const Case& c : cases) {
+        Game game(Game::Headless{});
+        startPushing(game);
+        for (int i = 1; i < leavingFrame; ++i)
             game.frame({}, 0.05f);
         ASSERT_EQ(game.stack().size(), 1u) << c.what;
-        game.frame({c.event}, 0.05f);
+        ASSERT_EQ(roomOf(game), "hall") << c.what;
+        game.frame(c.events, 0.05f);   // the frame the passage would leave in
         ASSERT_EQ(game.stack().size(), 2u) << c.what;
-        auto* room = dynamic_cast<WalkingScene*>(game.stack().front().get());
-        ASSERT_NE(room, nullptr) << c.what;
-        EXPECT_EQ(room->currentRoom().id, "hall") << c.what << ": the room under the menu is the one it was opened in";
+        EXPECT_EQ(roomOf(game), "hall") << c.what << ": the room under the menu is the one it was opened in";
         Scene* top = game.stack().back().get();
         EXPECT_EQ(dynamic_cast<InventoryScene*>(top) != nullptr, c.inventory) << c.what;
         EXPECT_EQ(dynamic_cast<PauseMenuScene*>(top) != nullptr, !c.inventory) << c.what;
