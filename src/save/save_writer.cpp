@@ -2,6 +2,7 @@
 
 #include "base/data_errors.hpp"
 #include "base/png_writer.hpp"
+#include "save/save_disk_platform.hpp"
 #include "save/save_folder_names.hpp"
 #include "save/save_folder_writer.hpp"
 
@@ -29,6 +30,7 @@ void SaveWriter::start()
     // The thread is started and joined by the game thread alone; joining it is
     // what hands the outcome (and the buffers) back.
     worker = std::thread([this] {
+        SaveDiskPlatform::yieldToTheGame();
         run();
         finished.store(true, std::memory_order_release);
     });
