@@ -209,7 +209,7 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     // its folder holds a whole first write. A crash in between leaves a complete
     // folder that no list names, which the next start lists again.
     SaveSummary summary(name, false);
-    startFolderWrite(summary);
+    startFolderWrite(summary, SaveWriter::Pace::awaited);
     if (finishWrite() != SaveWriter::Outcome::written) {
         DataErrors::report(saveFolder, 0, "the new save could not be written; it is not listed and its name stays free");
         discardNewSave(name);
@@ -234,11 +234,16 @@ SaveGame::~SaveGame() = default;
 
 void SaveGame::write()
 {
-    startWrite();
+    startListedWrite(SaveWriter::Pace::awaited);
     finishWrite();
 }
 
 void SaveGame::startWrite()
+{
+    startListedWrite(SaveWriter::Pace::background);
+}
+
+void SaveGame::startListedWrite(SaveWriter::Pace pace)
 {
     finishWrite();
     // A save deleted from the list (or never listed) is not written: its
@@ -250,7 +255,7 @@ void SaveGame::startWrite()
         DataErrors::report(saveFolder, 0, "this save is no longer listed; nothing is written");
         return;
     }
-    startFolderWrite(saveSummaries[index]);
+    startFolderWrite(saveSummaries[index], pace);
 }
 
 SaveWriter::Outcome SaveGame::collectWrite()
@@ -270,7 +275,7 @@ SaveWriter::Outcome SaveGame::applied(SaveWriter::Outcome outcome)
     return outcome;
 }
 
-void SaveGame::startFolderWrite(SaveSummary& summary)
+void SaveGame::startFolderWrite(SaveSummary& summary, SaveWriter::Pace pace)
 {
     unsavedChanges = false;
     // The clock is read before the picture is drawn, so the time spent drawing
@@ -287,5 +292,5 @@ void SaveGame::startFolderWrite(SaveSummary& summary)
     next.files.emplace_back("text.data", variableFileText(textVariables, saveFolder + "text.data"));
     next.files.emplace_back("number.data", variableFileText(numberVariables, saveFolder + "number.data"));
     next.files.emplace_back("meta.data", metaText(summary));
-    writer.start();
+    writer.start(pace);
 }

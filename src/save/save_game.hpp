@@ -66,8 +66,10 @@ public:
     std::int32_t listIndex = 0;
 
 private:
+    // write() and startWrite(): a listed save is written at that pace, any other reported.
+    void startListedWrite(SaveWriter::Pace pace);
     // Starts writing the folder with this summary's date and play time.
-    void startFolderWrite(SaveSummary& summary);
+    void startFolderWrite(SaveSummary& summary, SaveWriter::Pace pace);
     SaveWriter::Outcome applied(SaveWriter::Outcome outcome);
 
     // Kept from one write to the next: the drawing surface and the writer's buffers.

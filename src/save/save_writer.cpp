@@ -21,7 +21,7 @@ SaveWriter::Write& SaveWriter::next()
     return write;
 }
 
-void SaveWriter::start()
+void SaveWriter::start(Pace pace)
 {
     wait();
     finished.store(false, std::memory_order_relaxed);
@@ -29,8 +29,9 @@ void SaveWriter::start()
     started = true;
     // The thread is started and joined by the game thread alone; joining it is
     // what hands the outcome (and the buffers) back.
-    worker = std::thread([this] {
-        SaveDiskPlatform::yieldToTheGame();
+    worker = std::thread([this, pace] {
+        if (pace == Pace::background)
+            SaveDiskPlatform::yieldToTheGame();
         run();
         finished.store(true, std::memory_order_release);
     });

@@ -29,6 +29,9 @@ public:
         // The other files: name and content.
         std::vector<std::pair<std::string, std::string>> files;
     };
+    // Whether the game goes on while the write runs, or waits for it: a write in
+    // the background gives the game's own threads the processor first.
+    enum class Pace { background, awaited };
     enum class Outcome {
         idle,      // no write started since the last was collected
         writing,   // the write under way has not finished yet
@@ -46,7 +49,7 @@ public:
     // its outcome is then lost to poll() and wait().
     Write& next();
     // Starts writing next() on the worker thread.
-    void start();
+    void start(Pace pace);
     // The outcome of the write started last, without waiting: written or failed
     // once (the write is then collected), writing while it runs, idle after.
     Outcome poll();

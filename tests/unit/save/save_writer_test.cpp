@@ -44,7 +44,7 @@ TEST(SaveWriter, WritesTheFolderOnItsOwnThreadAndTellsTheOutcomeOnce)
 
     fillIn(writer.next(), "1", redOverBlueBottomUp());
     SaveDisk::watch(1, SaveDisk::Fault::hold);
-    writer.start();
+    writer.start(SaveWriter::Pace::background);
     ASSERT_TRUE(SaveDisk::waitUntilHeld(10.0));
     EXPECT_TRUE(writer.busy());
     EXPECT_EQ(writer.poll(), SaveWriter::Outcome::writing);
@@ -67,7 +67,7 @@ TEST(SaveWriter, WritesTheFolderOnItsOwnThreadAndTellsTheOutcomeOnce)
     const std::string firstPicture = dir.readFile("Files/saves/Quill/thumbnail.png");
 
     fillIn(writer.next(), "2", {});
-    writer.start();
+    writer.start(SaveWriter::Pace::awaited);
     EXPECT_EQ(writer.wait(), SaveWriter::Outcome::written);
     EXPECT_EQ(dir.readFile("Files/saves/Quill/number.data"), "marker=2\n");
     EXPECT_EQ(dir.readFile("Files/saves/Quill/thumbnail.png"), firstPicture);
@@ -82,12 +82,12 @@ TEST(SaveWriter, AStepTheDiskRefusesFailsTheWriteAndIsReported)
     CapturedStream errors(std::cerr);
     SaveWriter writer;
     fillIn(writer.next(), "1", redOverBlueBottomUp());
-    writer.start();
+    writer.start(SaveWriter::Pace::awaited);
     ASSERT_EQ(writer.wait(), SaveWriter::Outcome::written);
 
     fillIn(writer.next(), "2", redOverBlueBottomUp());
     SaveDisk::watch(1, SaveDisk::Fault::error);
-    writer.start();
+    writer.start(SaveWriter::Pace::background);
     EXPECT_EQ(writer.wait(), SaveWriter::Outcome::failed);
     SaveDisk::stopWatching();
     EXPECT_NE(errors.text().find("Files/saves/.Quill.new"), std::string::npos) << errors.text();
