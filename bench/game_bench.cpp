@@ -725,7 +725,7 @@ private:
 
 double cpuSeconds(clockid_t clock)
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -1251,10 +1251,10 @@ void measurePauseMenuSave(Summary& summary, int rounds)
               << " ms CPU); the slowest frame from it until the pop-up has come " << fixed(slowestFrame, 2) << " ms ("
               << fixed(median(slowestCpuMs), 2) << " ms CPU; frame " << fixed(median(slowestAt), 0)
               << " after the save's, the pop-up's " << fixed(median(popupFrames) - 1.0, 0) << "), "
-              << fixed(slowestFrame / std::max(frameTime, 1e-9), 2) << " frames' worth, goal <= 2: "
-              << (slowestFrame <= 2.0 * frameTime ? "met" : "NOT MET") << "; as many frames without a save: slowest "
-              << fixed(median(controlSlowestMs), 2) << " ms; the pop-up " << fixed(median(untilPopupMs), 1)
-              << " ms after the save\n";
+              << fixed(slowestFrame / std::max(frameTime, 1e-9), 2)
+              << " frames' worth, goal <= 2: " << (slowestFrame <= 2.0 * frameTime ? "met" : "NOT MET")
+              << "; as many frames without a save: slowest " << fixed(median(controlSlowestMs), 2) << " ms; the pop-up "
+              << fixed(median(untilPopupMs), 1) << " ms after the save\n";
     summary.add("save.pause.frame_ms", frameTime);
     summary.add("save.pause.frame_cpu_ms", median(frameCpuMs));
     summary.add("save.pause.save_frame_ms", median(saveFrameMs));

@@ -20,7 +20,9 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp)
+{
+}
 
 void writeFile(const fs::path& path, const std::string& content, bool flush)
 {
@@ -47,11 +49,14 @@ void flushFolder(const fs::path& path)
         ::close(fd);
     }
 }
-}  // namespace
+}   // namespace
 
 KeptSaveFloor::KeptSaveFloor(const fs::path& savesFolder, std::vector<std::pair<std::string, std::string>> files)
-    : saves(savesFolder), folder(savesFolder / "floor"), newFolder(savesFolder / ".floor.new"),
-      oldFolder(savesFolder / ".floor.old"), smallFiles(std::move(files))
+    : saves(savesFolder),
+      folder(savesFolder / "floor"),
+      newFolder(savesFolder / ".floor.new"),
+      oldFolder(savesFolder / ".floor.old"),
+      smallFiles(std::move(files))
 {
     fs::create_directories(saves);
     surface.create(width, height);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace sf { class Drawable; }
+namespace sf {
+class Drawable;
+}
 
 // The least a crash-safe save can do when it keeps its buffers for the game's
 // run: the thumbnail drawn on a drawing surface made once and read back with

@@ -271,7 +271,7 @@ SaveWriter::Outcome SaveGame::finishWrite()
 SaveWriter::Outcome SaveGame::applied(SaveWriter::Outcome outcome)
 {
     if (outcome == SaveWriter::Outcome::failed)
-        unsavedChanges = true;  // the save on disk is still the previous one
+        unsavedChanges = true;   // the save on disk is still the previous one
     return outcome;
 }
 

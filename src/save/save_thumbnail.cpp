@@ -27,8 +27,7 @@ bool SaveThumbnail::take(const sf::Drawable* world, std::vector<sf::Uint8>& pixe
     pixels.resize(static_cast<std::size_t>(thumbnailWidth) * thumbnailHeight * 4);
     // Errors left over from earlier drawing are not this read's (a lost context
     // repeats its error, so the clearing stops after a few).
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     glReadPixels(0, 0, static_cast<GLsizei>(thumbnailWidth), static_cast<GLsizei>(thumbnailHeight), GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels.data());
     const bool read = glGetError() == GL_NO_ERROR;

@@ -33,10 +33,10 @@ public:
     // the background gives the game's own threads the processor first.
     enum class Pace { background, awaited };
     enum class Outcome {
-        idle,      // no write started since the last was collected
+        idle,   // no write started since the last was collected
         writing,   // the write under way has not finished yet
         written,   // it finished and reached the disk
-        failed     // it finished and the save on disk is still the previous one
+        failed   // it finished and the save on disk is still the previous one
     };
 
     SaveWriter() = default;

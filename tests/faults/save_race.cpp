@@ -63,8 +63,7 @@ public:
         frame({keyEvent(key)});
         frame({keyEvent(key, sf::Event::KeyReleased)});
     }
-    template <class SceneKind>
-    bool onTop() const
+    template <class SceneKind> bool onTop() const
     {
         return !game.stack().empty() && dynamic_cast<SceneKind*>(game.stack().back().get());
     }
@@ -142,7 +141,7 @@ private:
     Game game{Game::Headless{}};
     std::vector<std::string>& findings;
 };
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -174,7 +174,7 @@ TEST_F(PauseMenuSceneTest, MainMenuInTheMiddleOfASaveWaitsForItsWrite)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             SaveDisk::release();
         });
-        run->press({Key::Down, Key::Enter});  // Main Menu, while the write is held
+        run->press({Key::Down, Key::Enter});   // Main Menu, while the write is held
         letGo.join();
         SaveDisk::stopWatching();
         EXPECT_FALSE(currentSave->writing());

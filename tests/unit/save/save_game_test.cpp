@@ -798,7 +798,7 @@ TEST_F(SaveGameTest, AWriteUnderWayKeepsTheVariablesOfItsMomentAndTheOldSaveWhol
     EXPECT_TRUE(save.writing());
     EXPECT_EQ(save.collectWrite(), SaveWriter::Outcome::writing);
     EXPECT_FALSE(save.unsavedChanges);
-    save.setNumber(3, "marker");  // play goes on
+    save.setNumber(3, "marker");   // play goes on
     save.setText("stamp", "3");
     EXPECT_TRUE(save.unsavedChanges);
     EXPECT_EQ(SaveGame("Alice", true).getNumber("marker"), 1) << "the save on disk is still the previous one";

@@ -26,8 +26,8 @@ void fillIn(SaveWriter::Write& write, const std::string& marker, std::vector<sf:
     write.saveName = "Quill";
     write.pixels = std::move(pixels);
     write.pictureSize = {3, 2};
-    write.files = {{"text.data", "save_name=Quill\n"}, {"number.data", "marker=" + marker + "\n"},
-                   {"meta.data", "1 2 2024\n5"}};
+    write.files = {
+        {"text.data", "save_name=Quill\n"}, {"number.data", "marker=" + marker + "\n"}, {"meta.data", "1 2 2024\n5"}};
 }
 }
 
