@@ -14,9 +14,13 @@
 //              listed, and none) against a bare program opening the same window
 //              and drawing the same frame from raw pixels as one sprite, each a
 //              process of its own, wall and CPU time;
-//   saving   - SaveGame::write() against rendering the thumbnail, reading it back,
-//              encoding it with libpng at its fastest level and the flushes the
-//              crash-safe writing needs;
+//   saving   - SaveGame::write() against the same save with its buffers kept for
+//              the game's run (KeptSaveFloor: a drawing surface and a read-back
+//              buffer made once, libpng at its fastest level, the crash-safe
+//              write's disk steps), CPU time of the whole process (the save's
+//              worker thread and the renderer's threads too), beside the earlier
+//              floor that made its picture afresh; and the frames around a save
+//              from the pause menu;
 //   memory   - the resident size each room adds, and its growth over 500 room
 //              changes and 500 dialogue boxes;
 //   keys     - what the key source costs a walking frame, and the CPU a second
@@ -28,6 +32,7 @@
 #include "peak_memory.hpp"
 #include "picture_floor.hpp"
 #include "room_picture_floor.hpp"
+#include "save_floor.hpp"
 #include "stress_room.hpp"
 
 #include "audio/sound_board.hpp"
@@ -38,6 +43,7 @@
 #include "menu/menu_scene.hpp"
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
+#include "save/save_popup_scene.hpp"
 #include "world/player.hpp"
 #include "scene/scene.hpp"
 #include "world/room.hpp"
@@ -786,14 +792,97 @@ private:
     std::vector<std::pair<std::string, std::string>> smallFiles;
 };
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The save's figures beyond the reporter's: the earlier floor's CPU time and
+// ratio, one entry per repetition.
+struct SaveRun {
+    double oldFloorCpuMs = 0.0;
+    double oldCpuRatio = 0.0;
+    bool samePixels = false;   // the kept floor's thumbnail is the game's
+};
+std::vector<SaveRun> saveRuns;
+
+// SaveGame::write() against the kept-buffer floor and the earlier one, in turns
+// (the order rotating), each turn timed in wall time and in CPU time of the whole
+// process: the game's save encodes and writes on a thread of its own, and the
+// drawing has the renderer's threads. Before timing, the floor's thumbnail is
+// decoded and compared with the game's to the pixel.
 void writeSave(benchmark::State& state)
 {
     SaveWorld world;
     SaveGame* previous = currentSave;
     currentSave = SaveWorld::save;
     SaveWorld::save->write();
-    SaveFloor saveFloor;
-    paired(state, [] { SaveWorld::save->write(); }, saveFloor);
+    const fs::path gameFolder = workDir / "Files" / "saves" / "bench_write";
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* file : {"text.data", "number.data", "meta.data"})
+        files.emplace_back(file, readWholeFile(gameFolder / file));
+    KeptSaveFloor keptFloor(workDir / "save-floor-kept", files);
+    keptFloor(*theGame);
+    bool sameThumbnail = false;
+    {
+        sf::Image game;
+        sf::Image floor;
+        const bool read = game.loadFromFile((gameFolder / "thumbnail.png").string()) &&
+                          floor.loadFromFile(keptFloor.picturePath().string());
+        sameThumbnail = read && samePixels(game, floor);
+    }
+    SaveFloor oldFloor;
+    struct Side {
+        std::function<void()> work;
+        double wall = 0.0;
+        double cpu = 0.0;
+        double wallTotal = 0.0;
+        double cpuTotal = 0.0;
+    };
+    Side sides[3] = {
+        {[] { SaveWorld::save->write(); }}, {[&keptFloor] { keptFloor(*theGame); }}, {[&oldFloor] { oldFloor(); }}};
+    std::vector<double> wallRatios;
+    std::vector<double> cpuRatios;
+    std::vector<double> oldCpuRatios;
+    long turn = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            Side& side = sides[(turn + i) % 3];
+            const auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+            side.work();
+            side.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBegin;
+            side.wall = Seconds(std::chrono::steady_clock::now() - begin).count();
+            side.wallTotal += side.wall;
+            side.cpuTotal += side.cpu;
+        }
+        ++turn;
+        if (sides[1].wall > 0.0 && sides[1].cpu > 0.0 && sides[2].cpu > 0.0) {
+            wallRatios.push_back(sides[0].wall / sides[1].wall);
+            cpuRatios.push_back(sides[0].cpu / sides[1].cpu);
+            oldCpuRatios.push_back(sides[0].cpu / sides[2].cpu);
+        }
+        state.SetIterationTime(sides[0].wall);
+    }
+    const double turns = static_cast<double>(std::max<long>(turn, 1));
+    state.counters["floor_ms"] = sides[1].wallTotal / turns * 1000.0;
+    state.counters["cpu_ms"] = sides[0].cpuTotal / turns * 1000.0;
+    state.counters["floor_cpu_ms"] = sides[1].cpuTotal / turns * 1000.0;
+    state.counters["ratio"] = median(wallRatios);
+    state.counters["cpu_ratio"] = median(cpuRatios);
+    state.counters["old_floor_cpu_ms"] = sides[2].cpuTotal / turns * 1000.0;
+    state.counters["old_cpu_ratio"] = median(oldCpuRatios);
+    saveRuns.push_back({sides[2].cpuTotal / turns * 1000.0, median(oldCpuRatios), sameThumbnail});
     currentSave = previous;
 }
 
@@ -1127,24 +1216,150 @@ void measureMemory(Summary& summary, bool quick)
     report("memory.dialogue_boxes", std::to_string(count) + " dialogue boxes (after 20 to warm up)", boxes);
 }
 
-// Part of what SaveGame::write() does beyond its floor: a drawing surface made
-// for every thumbnail (the floor keeps one).
-void measureSurfaceMaking(Summary& summary)
+// The game's frame as Game::drawFrame draws it, into the bench's window.
+void drawGameFrame(const Game& game)
 {
-    const int count = 5;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) {
-        sf::RenderTexture canvas;
-        benchmark::DoNotOptimize(canvas.create(800, 600));
+    sf::RenderWindow& target = window();
+    const auto& stack = game.stack();
+    std::size_t first = stack.size();
+    while (first > 0 && !stack[first - 1]->coversWindow(target))
+        --first;
+    if (first == 0)
+        target.clear(sf::Color::Black);
+    else
+        --first;
+    for (std::size_t i = first; i < stack.size(); ++i)
+        target.draw(*stack[i], sf::RenderStates(stack[i]->transform));
+    for (const auto& scene : game.overlayList())
+        target.draw(*scene, sf::RenderStates(scene->transform));
+    target.display();
+}
+
+// Frames around a save from the pause menu, each one events, update and drawing
+// as the game's loop makes it: the walking scene in the courtyard, Escape, the
+// pause menu for 60 frames (their median is "a frame" here), Down, Enter on
+// "Save", then frames until the save's pop-up has come and three more (at most
+// 10 s): wall time and the game thread's CPU time per frame. Then as many frames
+// again without a save (the selection moved away and back first), for the
+// spikes the loaded machine gives any frame. Repeated `rounds` times; the
+// figures are medians over the rounds.
+void measurePauseMenuSave(Summary& summary, int rounds)
+{
+    SaveWorld world;
+    SaveGame* previous = currentSave;
+    currentSave = SaveWorld::save;
+    Game& game = *theGame;
+    Keyboard::setSource([](sf::Keyboard::Key) { return false; });
+    const auto keyEvent = [](sf::Keyboard::Key code, sf::Event::EventType type) {
+        sf::Event event;
+        event.type = type;
+        event.key = {code, false, false, false, false};
+        return event;
+    };
+    struct FrameTime {
+        double wallMs = 0.0;
+        double cpuMs = 0.0;
+    };
+    const auto frame = [&](std::vector<sf::Event> events) {
+        const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        game.frame(events, frameDt);
+        drawGameFrame(game);
+        return FrameTime{Seconds(std::chrono::steady_clock::now() - begin).count() * 1000.0,
+                         (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBegin) * 1000.0};
+    };
+    const auto press = [&](sf::Keyboard::Key code) {
+        frame({keyEvent(code, sf::Event::KeyPressed)});
+        frame({keyEvent(code, sf::Event::KeyReleased)});
+    };
+    const auto popupShown = [&game] {
+        for (const auto& scene : game.overlayList())
+            if (dynamic_cast<const SavePopupScene*>(scene.get()))
+                return true;
+        return false;
+    };
+    const auto slowestOf = [](const std::vector<FrameTime>& frames) {
+        FrameTime slowest;
+        for (const FrameTime& one : frames) {
+            slowest.wallMs = std::max(slowest.wallMs, one.wallMs);
+            slowest.cpuMs = std::max(slowest.cpuMs, one.cpuMs);
+        }
+        return slowest;
+    };
+    std::vector<double> frameMs, frameCpuMs, saveFrameMs, saveFrameCpuMs, slowestMs, slowestCpuMs, untilPopupMs,
+        popupFrames, slowestAt, controlSlowestMs;
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 30; ++i)
+            frame({});
+        press(sf::Keyboard::Escape);
+        std::vector<double> paused;
+        std::vector<double> pausedCpu;
+        for (int i = 0; i < 60; ++i) {
+            const FrameTime one = frame({});
+            paused.push_back(one.wallMs);
+            pausedCpu.push_back(one.cpuMs);
+        }
+        press(sf::Keyboard::Down);
+        const auto saveBegin = std::chrono::steady_clock::now();
+        std::vector<FrameTime> saving{frame({keyEvent(sf::Keyboard::Enter, sf::Event::KeyPressed)})};
+        saving.push_back(frame({keyEvent(sf::Keyboard::Enter, sf::Event::KeyReleased)}));
+        while (!popupShown() && Seconds(std::chrono::steady_clock::now() - saveBegin).count() < 10.0)
+            saving.push_back(frame({}));
+        untilPopupMs.push_back(Seconds(std::chrono::steady_clock::now() - saveBegin).count() * 1000.0);
+        popupFrames.push_back(static_cast<double>(saving.size()));
+        for (int i = 0; i < 3; ++i)
+            saving.push_back(frame({}));
+        press(sf::Keyboard::Up);
+        press(sf::Keyboard::Down);
+        std::vector<FrameTime> control;
+        while (control.size() < saving.size())
+            control.push_back(frame({}));
+
+        frameMs.push_back(median(paused));
+        frameCpuMs.push_back(median(pausedCpu));
+        saveFrameMs.push_back(saving[0].wallMs);
+        saveFrameCpuMs.push_back(saving[0].cpuMs);
+        const FrameTime slowest = slowestOf(saving);
+        slowestMs.push_back(slowest.wallMs);
+        slowestCpuMs.push_back(slowest.cpuMs);
+        for (std::size_t i = 0; i < saving.size(); ++i)
+            if (saving[i].wallMs == slowest.wallMs)
+                slowestAt.push_back(static_cast<double>(i));
+        controlSlowestMs.push_back(slowestOf(control).wallMs);
+        // Back to walking, the pop-up gone, for the next round.
+        press(sf::Keyboard::Escape);
+        for (int i = 0; i < 200 && !game.overlayList().empty(); ++i)
+            frame({});
     }
-    const double ms = Seconds(std::chrono::steady_clock::now() - begin).count() / count * 1000.0;
-    std::cout << "\nMaking an 800 x 600 drawing surface (RenderTexture::create): " << fixed(ms, 3) << " ms\n";
-    summary.add("save.surface_ms", ms);
+    Keyboard::setSource({});
+    currentSave = previous;
+    const double frameTime = median(frameMs);
+    const double slowestFrame = median(slowestMs);
+    std::cout << "\nSave from the pause menu (" << rounds << " rounds, medians): a paused frame " << fixed(frameTime, 2)
+              << " ms (" << fixed(median(frameCpuMs), 2) << " ms CPU of the game thread); the frame that saves "
+              << fixed(median(saveFrameMs), 2) << " ms (" << fixed(median(saveFrameCpuMs), 2)
+              << " ms CPU); the slowest frame from it until the pop-up has come " << fixed(slowestFrame, 2) << " ms ("
+              << fixed(median(slowestCpuMs), 2) << " ms CPU; frame " << fixed(median(slowestAt), 0)
+              << " after the save's, the pop-up's " << fixed(median(popupFrames) - 1.0, 0) << "), "
+              << fixed(slowestFrame / std::max(frameTime, 1e-9), 2)
+              << " frames' worth, goal <= 2: " << (slowestFrame <= 2.0 * frameTime ? "met" : "NOT MET")
+              << "; as many frames without a save: slowest " << fixed(median(controlSlowestMs), 2) << " ms; the pop-up "
+              << fixed(median(untilPopupMs), 1) << " ms after the save\n";
+    summary.add("save.pause.frame_ms", frameTime);
+    summary.add("save.pause.frame_cpu_ms", median(frameCpuMs));
+    summary.add("save.pause.save_frame_ms", median(saveFrameMs));
+    summary.add("save.pause.save_frame_cpu_ms", median(saveFrameCpuMs));
+    summary.add("save.pause.slowest_frame_ms", slowestFrame);
+    summary.add("save.pause.slowest_frame_cpu_ms", median(slowestCpuMs));
+    summary.add("save.pause.slowest_frame_index", median(slowestAt));
+    summary.add("save.pause.control_slowest_frame_ms", median(controlSlowestMs));
+    summary.add("save.pause.until_popup_ms", median(untilPopupMs));
+    summary.add("save.pause.frames_until_popup", median(popupFrames));
 }
 
 void measureKeysAndCpu(Summary& summary, bool quick)
 {
-    measureSurfaceMaking(summary);
+    measurePauseMenuSave(summary, quick ? 5 : 15);
     const KeyCost keys = keyCostPerFrame(quick ? 200 : 2000);
     std::cout << "\nKeys: the game's key source " << fixed(keys.gameSourceUs, 1)
               << " us a walking frame (8 keys); the graphics library's poll " << fixed(keys.libraryPollUs, 1) << " us\n";
@@ -1273,7 +1488,31 @@ void report(const CollectingReporter& runs, Summary& summary)
         printRatio(summary, std::string(key) + "_cpu", std::string("start-up to the menu, ") + what + " (CPU)", cpu,
                    "bare window, same frame", 1.3);
     }
-    printRatio(summary, "save.write", "SaveGame::write()", runs.figure("save/write"), "render, libpng, flushes", 1.5);
+    {
+        const CollectingReporter::Figure save = runs.figure("save/write");
+        printRatio(summary, "save.write", "SaveGame::write() (wall)", save, "kept buffers, libpng, disk steps", 0.0);
+        CollectingReporter::Figure cpu;
+        cpu.ms = save.cpuMs;
+        cpu.floorMs = save.floorCpuMs;
+        cpu.ratio = save.cpuRatio;
+        printRatio(summary, "save.write_cpu", "SaveGame::write() (CPU)", cpu, "kept buffers, libpng, disk steps", 1.3);
+        std::vector<double> oldMs;
+        std::vector<double> oldRatios;
+        bool sameThumbnails = !saveRuns.empty();
+        for (const SaveRun& run : saveRuns) {
+            oldMs.push_back(run.oldFloorCpuMs);
+            oldRatios.push_back(run.oldCpuRatio);
+            sameThumbnails = sameThumbnails && run.samePixels;
+        }
+        std::cout << "    the kept-buffer floor's thumbnail: "
+                  << (sameThumbnails ? "the same pixels as the game's" : "PIXELS DIFFER from the game's") << "\n";
+        summary.add("save.write.floor_same_pixels", sameThumbnails ? 1.0 : 0.0);
+        CollectingReporter::Figure old;
+        old.ms = save.cpuMs;
+        old.floorMs = median(oldMs);
+        old.ratio = median(oldRatios);
+        printRatio(summary, "save.write_cpu_old_floor", "SaveGame::write() (CPU)", old, "picture made afresh", 0.0);
+    }
     printRatio(summary, "frame_sound.shipped", std::string("walking frame with sound, ") + shippedRoom,
                runs.figure("frame/sound/shipped"), frameFloor, 1.1);
     for (const StressRoom& room : stressRooms)

@@ -67,6 +67,7 @@ STRESS = ((256, "stress_256"), (1024, "stress_1024"), (4096, "stress_4096"))
 
 FRAME_FLOOR = "room picture as one opaque sprite, the pictures in view one batch each, player"
 ENTRY_FLOOR = "integer scan + libpng decode into one buffer + texture made from it"
+SAVE_FLOOR = "the same save with kept buffers: drawing surface and read-back buffer made once, libpng fastest, the same disk steps"
 
 
 def bench_section(values):
@@ -111,8 +112,12 @@ def bench_section(values):
                   "bare SFML program: same window, the same frame from raw pixels"),
         ratio_row(values, "start.menu_cpu", "start-up to the first main-menu frame, five saves: CPU",
                   "bare SFML program: same window, the same frame from raw pixels"),
-        ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files)",
-                  "render, read back, libpng fastest, flushes"),
+        ratio_row(values, "save.write", "SaveGame::write() (thumbnail and four files): wall",
+                  SAVE_FLOOR),
+        ratio_row(values, "save.write_cpu",
+                  "SaveGame::write(): CPU, whole process (its worker and the renderer's threads too)", SAVE_FLOOR),
+        ratio_row(values, "save.write_cpu_old_floor", "SaveGame::write(): CPU, against the earlier floor",
+                  "the same with a drawing surface and a picture made for every save"),
         ratio_row(values, "frame_sound.shipped",
                   "walking frame with sound on (music + footsteps), quorvin_courtyard",
                   FRAME_FLOOR),
@@ -172,8 +177,14 @@ def bench_section(values):
         f"| of it the main thread | {number(values, 'cpu.walking_main_thread_s'):.2f} s |",
         f"| frames a second while walking (no frame limit) | {number(values, 'cpu.walking_frames_per_s'):.0f} |",
         f"| CPU per walking frame, whole process | {number(values, 'cpu.walking_cpu_ms_per_frame'):.2f} ms |",
-        f"| making the 800 x 600 drawing surface that `SaveGame::write()` makes for every thumbnail "
-        f"(the save floor keeps one) | {number(values, 'save.surface_ms'):.1f} ms |",
+        f"| a save from the pause menu: a paused frame (median) | {number(values, 'save.pause.frame_ms'):.2f} ms |",
+        f"| the frame that saves (thumbnail drawn and read back, variables copied, worker started) | "
+        f"{number(values, 'save.pause.save_frame_ms'):.2f} ms ({number(values, 'save.pause.save_frame_cpu_ms'):.2f} ms "
+        f"CPU of the game thread) |",
+        f"| the slowest frame from it until the pop-up has come | {number(values, 'save.pause.slowest_frame_ms'):.2f} ms |",
+        f"| the slowest of as many frames without a save | "
+        f"{number(values, 'save.pause.control_slowest_frame_ms'):.2f} ms |",
+        f"| the pop-up after the save | {number(values, 'save.pause.until_popup_ms'):.1f} ms |",
         "",
         f"Largest texture of this machine's graphics driver: {largest} pixels a side, so the largest room whose "
         f"picture can be shown whole is {largest // 16} x {largest // 16} cells (16 pixels a cell).",

@@ -15,15 +15,18 @@
 #      step of a write, a creation, a deletion and the recovery (error and kill -9);
 #   4. the console race: the console fed thousands of lines on its own thread while
 #      the game plays, built with ThreadSanitizer in build/tsan (any report fails it);
+#      beside it the save race, in the same build: saves from the pause menu written
+#      on the save's worker thread while the game goes on;
 #   5. the sound memory: rooms changed again and again with the music fading over,
 #      through OpenAL Soft's null device, in the release build (build/release, or
 #      QP_RELEASE_BUILD): resident memory may not grow by more than 2 MB.
-# Prints the totals of each, counts each of the five pieces as passed or failed,
+# Prints the totals of each, counts each of the six pieces as passed or failed,
 # and exits non-zero on any finding.
 #   scripts/robustness.sh [--record]     --record also writes the totals into BENCHMARKS.md
-# QP_SOAK_FRAMES (default 20000), QP_KILLS (default 25), QP_RACE_LINES (default 20000)
-# and QP_SOUND_CHANGES (default 500) change the amounts; QP_SANITIZE_BUILD names the
-# sanitize build folder (default build/sanitize, the one the test command builds).
+# QP_SOAK_FRAMES (default 20000), QP_KILLS (default 25), QP_RACE_LINES (default 20000),
+# QP_SAVE_RACE_SAVES (default 40) and QP_SOUND_CHANGES (default 500) change the amounts;
+# QP_SANITIZE_BUILD names the sanitize build folder (default build/sanitize, the one
+# the test command builds).
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -32,6 +35,7 @@ record=0
 soak_frames="${QP_SOAK_FRAMES:-20000}"
 kills="${QP_KILLS:-25}"
 race_lines="${QP_RACE_LINES:-20000}"
+save_race_saves="${QP_SAVE_RACE_SAVES:-40}"
 sound_changes="${QP_SOUND_CHANGES:-500}"
 logs="$root/build/robustness-logs"
 mkdir -p "$logs"
@@ -113,21 +117,31 @@ count "${PIPESTATUS[0]}"
 echo "== console race under ThreadSanitizer ($race_lines lines)"
 tsan="$root/build/tsan"
 if cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQP_TSAN=ON >/dev/null &&
-    cmake --build "$tsan" -j2 --target console_race >"$logs/tsan-build.log" 2>&1; then
+    cmake --build "$tsan" -j2 --target console_race save_race >"$logs/tsan-build.log" 2>&1; then
     export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-    run_race() { (cd "$tsan/game" && "$@" ../console_race --lines="$race_lines" --seed=20240307) >"$logs/race.log" 2>&1; }
-    run_race
-    rc=$?
-    # A kernel with more address randomness than this ThreadSanitizer knows makes it
-    # stop before the program starts; without randomness it runs.
-    if grep -q 'unexpected memory mapping' "$logs/race.log"; then
-        run_race setarch "$(uname -m)" -R
-        rc=$?
-    fi
-    cat "$logs/race.log"
-    count "$rc"
+    # run_race LOG PROGRAM ARGS...: a kernel with more address randomness than this
+    # ThreadSanitizer knows makes it stop before the program starts; without
+    # randomness it runs.
+    run_race() {
+        local log="$1"
+        shift
+        (cd "$tsan/game" && "$@") >"$log" 2>&1
+        local rc=$?
+        if grep -q 'unexpected memory mapping' "$log"; then
+            (cd "$tsan/game" && setarch "$(uname -m)" -R "$@") >"$log" 2>&1
+            rc=$?
+        fi
+        cat "$log"
+        return $rc
+    }
+    run_race "$logs/race.log" ../console_race --lines="$race_lines" --seed=20240307
+    count $?
+    echo "== save race under ThreadSanitizer ($save_race_saves saves)"
+    run_race "$logs/save_race.log" ../save_race --saves="$save_race_saves"
+    count $?
 else
     tail -n 30 "$logs/tsan-build.log"
+    count 1
     count 1
 fi
 
@@ -159,6 +173,8 @@ step_saves=$(grep -oE 'failing disk: steps x faults tried [0-9]+, saves verified
 step_counts=$(grep -oE 'failing disk: [0-9]+ interrupted states recovered, steps.*' "$logs/faults.log" | tail -1 | sed 's/failing disk: //')
 race_answered=$(value 'console race: console lines answered in order [0-9]+' "$logs/race.log")
 race_frames_run=$(value 'console race: frames run [0-9]+' "$logs/race.log")
+save_race_verified=$(grep -oE 'save race: frames run [0-9]+, saves [0-9]+, verified [0-9]+' "$logs/save_race.log" 2>/dev/null |
+    tail -1 | grep -oE '[0-9]+$')
 sound_growth=$(grep -oE 'resident memory: .*' "$logs/sound_memory.log" 2>/dev/null | tail -1 | sed 's/resident memory: //')
 seconds=$(( $(date +%s) - started ))
 totals="$logs/totals.tsv"
@@ -177,6 +193,7 @@ totals="$logs/totals.tsv"
     printf 'faults: failing disk: steps\t%s\n' "${step_counts:-none}"
     printf 'console race (ThreadSanitizer): frames run\t%s\n' "${race_frames_run:-0}"
     printf 'console race (ThreadSanitizer): console lines answered in order\t%s\n' "${race_answered:-0}"
+    printf 'save race (ThreadSanitizer): saves from the pause menu verified\t%s\n' "${save_race_verified:-0}"
     printf 'sound memory: resident memory\t%s\n' "${sound_growth:-not measured}"
     printf 'findings\t%s\n' "$([ $status -eq 0 ] && echo none || echo 'see build/robustness-logs')"
     printf 'whole run\t%s s\n' "$seconds"

@@ -4,6 +4,7 @@
 #include "core/game.hpp"
 #include "core/start_up.hpp"
 #include "menu/menu_scene.hpp"
+#include "save/save_game.hpp"
 
 #include <memory>
 
@@ -19,6 +20,10 @@ int main(int, char**)
         Game game;
         game.run(std::make_unique<MenuScene>());
         endConsole();
+        // A save still being written when the window closed is finished before
+        // the program ends (no console command runs any more).
+        if (currentSave)
+            currentSave->finishWrite();
     }
     SoundBoard::stop();
     return 0;

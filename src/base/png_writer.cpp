@@ -161,17 +161,22 @@ bool writeFile(const std::string& bytes, const std::string& path)
 
 bool PngWriter::encode(const sf::Image& picture, std::string& bytes)
 {
+    return encode(picture.getPixelsPtr(), picture.getSize(), Rows::topDown, bytes);
+}
+
+bool PngWriter::encode(const sf::Uint8* pixels, sf::Vector2u size, Rows order, std::string& bytes)
+{
     bytes.clear();
-    const sf::Vector2u size = picture.getSize();
-    if (size.x == 0 || size.y == 0)
+    if (size.x == 0 || size.y == 0 || !pixels)
         return false;
     const std::size_t pixelCount = static_cast<std::size_t>(size.x) * size.y;
-    const sf::Uint8* pixels = picture.getPixelsPtr();
     const bool opaque = PixelOpacity::allOpaque(pixels, pixelCount);
 
     std::vector<png_bytep> rows(size.y);
-    for (unsigned y = 0; y < size.y; ++y)
-        rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(size.x) * 4 * y);
+    for (unsigned y = 0; y < size.y; ++y) {
+        const unsigned stored = order == Rows::topDown ? y : size.y - 1 - y;
+        rows[y] = const_cast<png_bytep>(pixels + static_cast<std::size_t>(size.x) * 4 * stored);
+    }
 
     PngLayout layout;
     layout.width = size.x;

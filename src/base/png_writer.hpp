@@ -15,6 +15,14 @@ public:
     // or when libpng gives up.
     static bool encode(const sf::Image& picture, std::string& bytes);
 
+    // The order of the rows of raw pixels: from the top, as a picture is held,
+    // or from the bottom, as OpenGL reads a drawing surface back.
+    enum class Rows { topDown, bottomUp };
+    // The same for `size.x` x `size.y` raw RGBA pixels whose rows come in `order`.
+    // `bytes` keeps its storage: a caller that encodes picture after picture into
+    // the same string makes it once.
+    static bool encode(const sf::Uint8* pixels, sf::Vector2u size, Rows order, std::string& bytes);
+
     // The same picture as a palette PNG (1 to 8 bits an entry, see-through
     // entries kept, zlib's best level), for a picture of at most 256 colours:
     // it reads back to the same RGBA pixels and decodes with a fraction of the

@@ -17,10 +17,20 @@ bool isListed(const SaveGame& save)
     const std::size_t index = static_cast<std::size_t>(save.listIndex);
     return save.listIndex >= 0 && index < saveNames.size() && saveNames[index] == save.saveName;
 }
+
+// A write still under way (a save from the pause menu) finishes before the game
+// is left: whether it reached the disk decides the question, and the main menu
+// reads, loads, deletes and replaces saves.
+void finishWriting()
+{
+    if (currentSave)
+        currentSave->finishWrite();
+}
 } // namespace
 
 bool MainMenuExit::asksFirst()
 {
+    finishWriting();
     return currentSave && currentSave->unsavedChanges;
 }
 
@@ -34,6 +44,7 @@ void MainMenuExit::leave(Scene& from)
     // A second request in the same frame would replace, and so lose, the first.
     if (from.nextScene)
         return;
+    finishWriting();
     from.nextScene = std::make_unique<MenuScene>();
     if (theGame)
         theGame->removeAll = true;

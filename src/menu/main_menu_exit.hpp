@@ -7,7 +7,8 @@ class Scene;
 class MainMenuExit final {
 public:
     // Whether leaving now would lose story changes that are not on disk: then
-    // the player is asked first ("Save and leave" or "Don't save").
+    // the player is asked first ("Save and leave" or "Don't save"). A write
+    // under way is waited for first; its outcome counts.
     static bool asksFirst();
     // The question, as the pause menu's board shows it (line by line).
     static constexpr const char* question = "      Ai munca\n      nesalvata.\n Ce vrei sa faci?";
@@ -17,7 +18,8 @@ public:
     static bool saveIfAsked(bool saveFirst);
 
     // Replaces every scene by a new main menu at the end of the frame, handed
-    // over by `from`. Asked twice in one frame, it leaves once.
+    // over by `from`, once a write under way has finished. Asked twice in one
+    // frame, it leaves once.
     static void leave(Scene& from);
 
     // The player chose the main menu: leaves at once when nothing would be lost,

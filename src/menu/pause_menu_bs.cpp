@@ -2,8 +2,7 @@
 
 #include "menu/main_menu_exit.hpp"
 #include "menu/pause_menu_scene.hpp"
-#include "save/save_game.hpp"
-#include "save/save_popup_scene.hpp"
+#include "save/save_under_way_scene.hpp"
 
 PauseMenuBS::PauseMenuBS(PauseMenuScene* scene)
     : ButtonSet({"Resume", "Save", "Main Menu"}, 300.f, 200.f, 200.f, 200.f, 0.5f), owner(scene)
@@ -18,10 +17,9 @@ void PauseMenuBS::onActivate(int index)
         owner->nextScene.reset();
         break;
     case save:
-        // Only a write that reached the disk is announced; a failed one was
-        // reported on the error stream.
-        if (MainMenuExit::writeCurrentSave())
-            SavePopupScene::show(currentSave->saveName, SavePopupScene::saved);
+        // Play goes on while the save is written; only a write that reached the
+        // disk is announced, a failed one is reported on the error stream.
+        SaveUnderWayScene::saveCurrentGame();
         break;
     case mainMenu:
         owner->confirming = MainMenuExit::leaveOrAsk(*owner);

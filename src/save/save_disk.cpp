@@ -3,8 +3,11 @@
 #include "save/save_disk_platform.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +25,31 @@ Watch& watched()
     return state;
 }
 
+// A step held for a test, and whether the test let it go; the thread that
+// takes the step and the test's own meet here.
+struct Hold {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool holding = false;
+    bool released = false;
+};
+
+Hold& hold()
+{
+    static Hold state;
+    return state;
+}
+
+void holdStep()
+{
+    Hold& state = hold();
+    std::unique_lock<std::mutex> guard(state.lock);
+    state.holding = true;
+    state.changed.notify_all();
+    state.changed.wait_for(guard, std::chrono::seconds(10), [&state] { return state.released; });
+    state.holding = false;
+}
+
 // Every step passes here first: false when the watch makes this one fail.
 bool stepAllowed(const std::string& what, std::string& why)
 {
@@ -31,6 +59,10 @@ bool stepAllowed(const std::string& what, std::string& why)
     state.steps.push_back(what);
     if (static_cast<long>(state.steps.size()) != state.failAt)
         return true;
+    if (state.fault == SaveDisk::Fault::hold) {
+        holdStep();
+        return true;
+    }
     if (state.fault == SaveDisk::Fault::kill)
         SaveDiskPlatform::killNow();
     why = std::strerror(EIO);
@@ -112,11 +144,29 @@ void SaveDisk::watch(long failAt, Fault fault)
     state.failAt = failAt;
     state.fault = fault;
     state.steps.clear();
+    Hold& held = hold();
+    std::lock_guard<std::mutex> guard(held.lock);
+    held.released = false;
 }
 
 void SaveDisk::stopWatching()
 {
     watched().on = false;
+}
+
+bool SaveDisk::waitUntilHeld(double seconds)
+{
+    Hold& state = hold();
+    std::unique_lock<std::mutex> guard(state.lock);
+    return state.changed.wait_for(guard, std::chrono::duration<double>(seconds), [&state] { return state.holding; });
+}
+
+void SaveDisk::release()
+{
+    Hold& state = hold();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.released = true;
+    state.changed.notify_all();
 }
 
 const std::vector<std::string>& SaveDisk::stepsTaken()

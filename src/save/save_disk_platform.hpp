@@ -13,6 +13,9 @@ bool flushFile(const std::string& path, std::string& why);
 bool flushFolder(const std::string& path, std::string& why);
 // Replaces a file at `to`, or an empty folder there; never a folder that holds anything.
 bool rename(const std::string& from, const std::string& to, std::string& why);
+// Gives the calling thread (the save's worker) less of the processor than the
+// game's own threads, so that a save never takes a frame's time from them.
+void yieldToTheGame();
 // Ends the process at once, as a power cut or kill -9 would: no destructor, no flush.
 [[noreturn]] void killNow();
 }

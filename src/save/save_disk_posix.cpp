@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 
 namespace {
 bool failWith(int error, std::string& why)
@@ -74,6 +78,16 @@ bool SaveDiskPlatform::flushFolder(const std::string& path, std::string& why)
 bool SaveDiskPlatform::rename(const std::string& from, const std::string& to, std::string& why)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 || failWith(errno, why);
+}
+
+void SaveDiskPlatform::yieldToTheGame()
+{
+#ifdef __linux__
+    // On Linux each thread has a nice value of its own; ten steps below the
+    // game's threads it still takes any time they leave.
+    const int current = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), current + 10);
+#endif
 }
 
 void SaveDiskPlatform::killNow()

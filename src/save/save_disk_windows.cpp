@@ -105,6 +105,11 @@ bool SaveDiskPlatform::rename(const std::string& from, const std::string& to, st
            failWith(GetLastError(), why);
 }
 
+void SaveDiskPlatform::yieldToTheGame()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+}
+
 void SaveDiskPlatform::killNow()
 {
     TerminateProcess(GetCurrentProcess(), 9);

@@ -1,12 +1,10 @@
 #include "save/save_folder_writer.hpp"
 
 #include "base/data_errors.hpp"
-#include "base/png_writer.hpp"
 #include "save/save_disk.hpp"
 #include "save/save_folder_names.hpp"
 #include "save/save_recovery.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,19 +82,14 @@ void SaveFolderWriter::writeFile(const std::string& fileName, const std::string&
         fail(SaveFolderNames::folderOf(name), "could not write " + fileName + " (" + why + ")");
 }
 
-bool SaveFolderWriter::writePicture(const std::string& fileName, const sf::Image& picture)
+bool SaveFolderWriter::writePicture(const std::string& fileName, const std::string& encoded)
 {
     if (!good)
         return false;
     const std::string path = newFolder + "/" + fileName;
-    std::string bytes;
-    if (!PngWriter::encode(picture, bytes)) {
-        DataErrors::report(path, 0, "the picture could not be encoded");
-        return false;
-    }
     const std::string temporary = SaveFolderNames::temporaryPathFor(path);
     std::string why;
-    if (SaveDisk::writeFile(temporary, bytes, why) && SaveDisk::rename(temporary, path, why))
+    if (SaveDisk::writeFile(temporary, encoded, why) && SaveDisk::rename(temporary, path, why))
         return true;
     DataErrors::report(path, 0, "the picture could not be written whole (" + why + ")");
     removeTemporary(temporary);

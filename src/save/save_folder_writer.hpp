@@ -1,10 +1,6 @@
 #pragma once
 #include <string>
 
-namespace sf {
-class Image;
-}
-
 // Writes one save folder so that no crash and no failing disk can lose a save.
 //
 // A whole save is replaced by a new folder, never changed in place:
@@ -38,9 +34,9 @@ public:
 
     // Puts a file into the new folder.
     void writeFile(const std::string& fileName, const std::string& content);
-    // Saves a picture into the new folder; false (with nothing else failed) if it
-    // could not be encoded or written whole.
-    bool writePicture(const std::string& fileName, const sf::Image& picture);
+    // Saves a picture, encoded as PNG, into the new folder; false (with nothing
+    // else failed) if it could not be written whole.
+    bool writePicture(const std::string& fileName, const std::string& encoded);
     // Copies a file of the save's current folder into the new one, if it exists.
     void keepOldFile(const std::string& fileName);
     // Marks the new folder complete, flushed, and swaps it in for the save's

@@ -4,12 +4,11 @@
 #include "base/data_errors.hpp"
 #include "core/game.hpp"
 #include "save/save_folder_names.hpp"
-#include "save/save_folder_writer.hpp"
 #include "save/save_recovery.hpp"
 #include "save/save_list.hpp"
+#include "save/save_thumbnail.hpp"
 #include "state/game_variables.hpp"
 
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -210,7 +209,8 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     // its folder holds a whole first write. A crash in between leaves a complete
     // folder that no list names, which the next start lists again.
     SaveSummary summary(name, false);
-    if (!writeFolder(summary)) {
+    startFolderWrite(summary, SaveWriter::Pace::awaited);
+    if (finishWrite() != SaveWriter::Outcome::written) {
         DataErrors::report(saveFolder, 0, "the new save could not be written; it is not listed and its name stays free");
         discardNewSave(name);
         listIndex = -1;
@@ -230,8 +230,22 @@ SaveGame::SaveGame(const std::string& name, bool load) : saveName(name), saveFol
     listIndex = indexInList(name);
 }
 
+SaveGame::~SaveGame() = default;
+
 void SaveGame::write()
 {
+    startListedWrite(SaveWriter::Pace::awaited);
+    finishWrite();
+}
+
+void SaveGame::startWrite()
+{
+    startListedWrite(SaveWriter::Pace::background);
+}
+
+void SaveGame::startListedWrite(SaveWriter::Pace pace)
+{
+    finishWrite();
     // A save deleted from the list (or never listed) is not written: its
     // summary is gone, and writing would bring its folder back.
     const std::size_t index = static_cast<std::size_t>(listIndex);
@@ -241,35 +255,42 @@ void SaveGame::write()
         DataErrors::report(saveFolder, 0, "this save is no longer listed; nothing is written");
         return;
     }
-    writeFolder(saveSummaries[index]);
+    startFolderWrite(saveSummaries[index], pace);
 }
 
-bool SaveGame::writeFolder(SaveSummary& summary)
+SaveWriter::Outcome SaveGame::collectWrite()
+{
+    return applied(writer.poll());
+}
+
+SaveWriter::Outcome SaveGame::finishWrite()
+{
+    return applied(writer.wait());
+}
+
+SaveWriter::Outcome SaveGame::applied(SaveWriter::Outcome outcome)
+{
+    if (outcome == SaveWriter::Outcome::failed)
+        unsavedChanges = true;   // the save on disk is still the previous one
+    return outcome;
+}
+
+void SaveGame::startFolderWrite(SaveSummary& summary, SaveWriter::Pace pace)
 {
     unsavedChanges = false;
     // The clock is read before the picture is drawn, so the time spent drawing
     // and writing counts towards the next write instead.
     addPlayTime(summary, playClock);
-    SaveFolderWriter folder(saveName);
-
-    bool pictureSaved = false;
-    sf::RenderTexture canvas;
-    if (canvas.create(thumbnailWidth, thumbnailHeight)) {
-        canvas.clear(sf::Color(0, 0, 0, 255));
-        if (theGame)
-            canvas.draw(*theGame);
-        canvas.display();
-        pictureSaved = folder.writePicture("thumbnail.png", canvas.getTexture().copyToImage());
-    }
-    // Without a new picture the folder keeps its old one rather than none.
-    if (!pictureSaved)
-        folder.keepOldFile("thumbnail.png");
-
-    folder.writeFile("text.data", variableFileText(textVariables, saveFolder + "text.data"));
-    folder.writeFile("number.data", variableFileText(numberVariables, saveFolder + "number.data"));
-    folder.writeFile("meta.data", metaText(summary));
-    if (folder.commit())
-        return true;
-    unsavedChanges = true;  // the save on disk is still the previous one
-    return false;
+    SaveWriter::Write& next = writer.next();
+    next.saveName = saveName;
+    if (!thumbnail)
+        thumbnail = std::make_unique<SaveThumbnail>();
+    // Without a picture (pixels left empty) the folder keeps its old one.
+    thumbnail->take(theGame, next.pixels);
+    next.pictureSize = {thumbnailWidth, thumbnailHeight};
+    next.files.clear();
+    next.files.emplace_back("text.data", variableFileText(textVariables, saveFolder + "text.data"));
+    next.files.emplace_back("number.data", variableFileText(numberVariables, saveFolder + "number.data"));
+    next.files.emplace_back("meta.data", metaText(summary));
+    writer.start(pace);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "save/save_writer.hpp"
 #include "state/variable_store.hpp"
 
 #include <SFML/System/Clock.hpp>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class SaveThumbnail;
 struct SaveSummary;
 
 // The game being played as a save: its variables (VariableStore), the save
@@ -22,6 +24,8 @@ public:
     // free and the caller tells the player. The caller checks a new name with
     // isAcceptableSaveName first.
     SaveGame(const std::string& name, bool load);
+    // Waits for a write under way.
+    ~SaveGame();
     SaveGame(const SaveGame&) = delete;
     SaveGame& operator=(const SaveGame&) = delete;
 
@@ -29,8 +33,24 @@ public:
     // play time. A variable that would break the one-line-per-variable format (a
     // line break in its name or text, an "=" in its name) is refused: left out of
     // the files and reported. A write that did not reach the disk leaves
-    // unsavedChanges set.
+    // unsavedChanges set. Returns once the write is done: startWrite() and
+    // finishWrite().
     void write();
+
+    // The same write, returning at once: the thumbnail is taken and the
+    // variables, date and play time are copied now, on the game thread, as they
+    // are at this moment; the picture's encoding and the disk steps run on the
+    // save's own worker (SaveWriter), and changes made meanwhile are left for
+    // the next write. A write still under way is waited for first.
+    void startWrite();
+    // The outcome of the write started last, without waiting (SaveWriter::poll):
+    // written or failed once it is done, and a failed one sets unsavedChanges
+    // again. The game thread asks, on a later frame.
+    SaveWriter::Outcome collectWrite();
+    // The same, waiting for a write under way to finish.
+    SaveWriter::Outcome finishWrite();
+    // A write was started and its outcome is not collected yet.
+    bool writing() const { return writer.busy(); }
 
     // The two halves of the line format, without the disk: what write() puts
     // into text.data and number.data for these variables (a refused one is left
@@ -46,8 +66,15 @@ public:
     std::int32_t listIndex = 0;
 
 private:
-    // Writes the folder with this summary's date and play time; false when it did not reach the disk.
-    bool writeFolder(SaveSummary& summary);
+    // write() and startWrite(): a listed save is written at that pace, any other reported.
+    void startListedWrite(SaveWriter::Pace pace);
+    // Starts writing the folder with this summary's date and play time.
+    void startFolderWrite(SaveSummary& summary, SaveWriter::Pace pace);
+    SaveWriter::Outcome applied(SaveWriter::Outcome outcome);
+
+    // Kept from one write to the next: the drawing surface and the writer's buffers.
+    std::unique_ptr<SaveThumbnail> thumbnail;
+    SaveWriter writer;
 };
 
 // The save in use; null until a new game is named or a save is played. Only

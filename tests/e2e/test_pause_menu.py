@@ -1,4 +1,6 @@
 """The pause menu above the classroom: saving with a thumbnail, leaving with and without the question."""
+import os
+
 from play import (CLASSROOM_PEOPLE, MENU_PENDULUM, OUTSIDE_BOARD, PAUSE_BOARD, PAUSE_BUTTONS, POPUP, WHOLE,
                   PlayScenario, differing, differing_apart_from, region_pixels, start_numbers, wait_until)
 from rig import GameSession
@@ -72,3 +74,20 @@ class PauseMenu(PlayScenario):
         self.wait_change(question, "main-menu", minimum=region_pixels((0, 0, 800, 600)) // 2)
         self.assertEqual(self.save_stamp("Ana"), stamp, "the save folder keeps its content")
         self.assertEqual(self.folder.read_vars("Ana", "number.data")["current_player_x"], "500")
+
+    def test_closing_the_window_in_the_middle_of_a_save_finishes_the_save_first(self):
+        self.launch()
+        self.continue_to_play()
+        self.walk_until_blocked("Left", "left")  # a new position for the save to hold
+        before = self.save_stamp("Ana")
+        self.pause()
+        # Save, and the window closed at once: the write runs on its own thread, and the
+        # game ends only once it is whole.
+        self.game.tap("Down", "Return", pause=0)
+        self.game.request_close()
+        self.assertEqual(self.game.wait_exit(), 0)
+        self.assertNotEqual(self.save_stamp("Ana"), before)
+        self.assertTrue(os.path.exists(self.folder.path("Files/saves/Ana/complete.data")))
+        self.assertNotEqual(self.folder.read_vars("Ana", "number.data")["current_player_x"], "500")
+        self.assertEqual([entry for entry in os.listdir(self.folder.path("Files/saves")) if entry.startswith(".")],
+                         [], "nothing of the write is left half done")

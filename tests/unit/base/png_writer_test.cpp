@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,37 @@ TEST(PngWriter, WritesAPngThatReadsBackToTheSamePixels)
         ASSERT_TRUE(readTheirs.loadFromFile(theirs));
         EXPECT_TRUE(samePixels(read, readTheirs)) << c.what;
     }
+}
+
+// Raw pixels read back from the graphics card come bottom row first: the PNG
+// still holds the picture upright, and a string that held an earlier picture
+// keeps its storage for the next one.
+TEST(PngWriter, EncodesRawRowsInEitherOrder)
+{
+    const sf::Image picture = paint(7, 5, [](unsigned x, unsigned y) {
+        return sf::Color(static_cast<sf::Uint8>(x * 30), static_cast<sf::Uint8>(y * 50), 9,
+                         static_cast<sf::Uint8>(y == 4 ? 100 : 255));
+    });
+    std::vector<sf::Uint8> bottomUp;
+    for (unsigned y = 5; y-- > 0;)
+        bottomUp.insert(bottomUp.end(), picture.getPixelsPtr() + y * 7 * 4, picture.getPixelsPtr() + (y + 1) * 7 * 4);
+    struct Case {
+        const char* what;
+        const sf::Uint8* pixels;
+        PngWriter::Rows order;
+    } const cases[] = {{"top row first", picture.getPixelsPtr(), PngWriter::Rows::topDown},
+                       {"bottom row first", bottomUp.data(), PngWriter::Rows::bottomUp}};
+    std::string bytes(4096, 'x');
+    for (const Case& c : cases) {
+        const std::size_t capacity = bytes.capacity();
+        ASSERT_TRUE(PngWriter::encode(c.pixels, {7, 5}, c.order, bytes)) << c.what;
+        EXPECT_EQ(bytes.capacity(), capacity) << c.what;
+        sf::Image read;
+        ASSERT_TRUE(read.loadFromMemory(bytes.data(), bytes.size())) << c.what;
+        EXPECT_TRUE(samePixels(read, picture)) << c.what;
+    }
+    EXPECT_FALSE(PngWriter::encode(nullptr, {7, 5}, PngWriter::Rows::topDown, bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
 // A picture without pixels has no PNG; the writers of files (SaveDisk) refuse

@@ -1,12 +1,18 @@
 #include "menu/pause_menu_scene.hpp"
 
 #include "menu/menu_scene.hpp"
+#include "save/save_disk.hpp"
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
 #include "unit/menu/game_in_play_fixture.hpp"
 #include "world/walking_scene.hpp"
 
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 using Key = sf::Keyboard::Key;
@@ -17,7 +23,37 @@ protected:
     PauseMenuSceneTest() { run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard")); }
 
     std::string savedText() const { return dir.readFile("Files/saves/hero/text.data"); }
-    std::size_t popups() const { return run->game.overlayList().size(); }
+    std::size_t popups() const
+    {
+        std::size_t count = 0;
+        for (const auto& scene : run->game.overlayList())
+            count += dynamic_cast<const SavePopupScene*>(scene.get()) ? 1u : 0u;
+        return count;
+    }
+    // Frames, as the game runs them while play goes on, until the save chosen in
+    // the pause menu is written and its outcome taken in (at most ten seconds).
+    void untilSaved()
+    {
+        sf::Clock clock;
+        while (currentSave->writing() && clock.getElapsedTime().asSeconds() < 10.f) {
+            sf::sleep(sf::milliseconds(1));
+            run->idle(0.f);
+        }
+        ASSERT_FALSE(currentSave->writing());
+    }
+    // The number of the first step of a write of the save in use that starts with
+    // `prefix` (the steps of a write made to count them).
+    static long stepOfAWrite(const std::string& prefix)
+    {
+        SaveDisk::watch();
+        currentSave->write();
+        SaveDisk::stopWatching();
+        const std::vector<std::string>& steps = SaveDisk::stepsTaken();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i].rfind(prefix, 0) == 0)
+                return static_cast<long>(i + 1);
+        return 0;
+    }
 };
 
 TEST_F(PauseMenuSceneTest, EscapeInPlayOpensTheThreeButtonsOverTheWalkingScene)
@@ -62,12 +98,14 @@ TEST_F(PauseMenuSceneTest, SavingTwiceWritesTwiceAndShowsTwoPopups)
 {
     currentSave->setText("clue", "first");
     run->press({Key::Escape, Key::Down, Key::Enter});
+    untilSaved();
     EXPECT_NE(savedText().find("clue=first"), std::string::npos);
     EXPECT_FALSE(currentSave->unsavedChanges);
     ASSERT_EQ(popups(), 1u);
 
     currentSave->setText("clue", "second");
     run->press({Key::Enter});
+    untilSaved();
     EXPECT_NE(savedText().find("clue=second"), std::string::npos);
     ASSERT_EQ(popups(), 2u);
     const Scene* newest = run->game.overlayList().back().get();
@@ -78,6 +116,79 @@ TEST_F(PauseMenuSceneTest, SavingTwiceWritesTwiceAndShowsTwoPopups)
     EXPECT_EQ(popup->nameLabel().getString().toAnsiString(), "hero");
     EXPECT_EQ(popup->messageLabel().getString().toAnsiString(), "was saved.");
     EXPECT_NE(run->top<PauseMenuScene>(), nullptr) << "the pause menu stays open";
+}
+
+// The save is written while the game goes on; its pop-up comes once the write
+// reached the disk whole, and until then the save on disk is the previous one.
+TEST_F(PauseMenuSceneTest, TheSaveIsAnnouncedOnlyOnceItsWriteIsWhole)
+{
+    const long swap = stepOfAWrite("rename Files/saves/hero -> ");
+    ASSERT_GT(swap, 0);
+    currentSave->setText("clue", "whole");
+    run->press({Key::Escape, Key::Down});
+    SaveDisk::watch(swap, SaveDisk::Fault::hold);
+    run->press({Key::Enter});
+    ASSERT_TRUE(SaveDisk::waitUntilHeld(10.0));
+    for (int i = 0; i < 5; ++i)
+        run->idle(0.01f);
+    EXPECT_EQ(popups(), 0u) << "announced before the write was whole";
+    EXPECT_TRUE(currentSave->writing());
+    EXPECT_EQ(savedText().find("clue=whole"), std::string::npos);
+    EXPECT_NE(run->top<PauseMenuScene>(), nullptr);
+
+    SaveDisk::release();
+    untilSaved();
+    SaveDisk::stopWatching();
+    EXPECT_NE(savedText().find("clue=whole"), std::string::npos);
+    ASSERT_EQ(popups(), 1u);
+    const auto* popup = dynamic_cast<const SavePopupScene*>(run->game.overlayList().back().get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->messageLabel().getString().toAnsiString(), "was saved.");
+    EXPECT_FALSE(currentSave->unsavedChanges);
+}
+
+// Choosing the main menu while the save is still being written waits for the
+// write (the main menu reads, loads and deletes saves): a write that reached the
+// disk leaves at once, one that failed asks the unsaved-work question.
+TEST_F(PauseMenuSceneTest, MainMenuInTheMiddleOfASaveWaitsForItsWrite)
+{
+    struct Case {
+        const char* what;
+        SaveDisk::Fault fault;
+        bool leaves;
+    } const cases[] = {{"held, then whole", SaveDisk::Fault::hold, true},
+                       {"the disk refuses a step", SaveDisk::Fault::error, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.reset();
+        run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard"));
+        const long swap = stepOfAWrite("rename Files/saves/hero -> ");
+        ASSERT_GT(swap, 0);
+        currentSave->setText("clue", c.what);
+        run->press({Key::Escape, Key::Down});
+        SaveDisk::watch(swap, c.fault);
+        run->press({Key::Enter});
+        if (c.fault == SaveDisk::Fault::hold)
+            ASSERT_TRUE(SaveDisk::waitUntilHeld(10.0));
+        std::thread letGo([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            SaveDisk::release();
+        });
+        run->press({Key::Down, Key::Enter});   // Main Menu, while the write is held
+        letGo.join();
+        SaveDisk::stopWatching();
+        EXPECT_FALSE(currentSave->writing());
+        EXPECT_EQ(savedText().find(std::string("clue=") + c.what) != std::string::npos, c.leaves);
+        EXPECT_FALSE(dir.exists("Files/saves/.hero.new"));
+        if (c.leaves) {
+            EXPECT_NE(run->top<MenuScene>(), nullptr);
+            EXPECT_EQ(scenes(), 1u);
+        } else {
+            auto* pause = run->top<PauseMenuScene>();
+            ASSERT_NE(pause, nullptr);
+            EXPECT_TRUE(pause->confirming);
+        }
+    }
 }
 
 TEST_F(PauseMenuSceneTest, SaveThenMainMenuLeavesWithoutAsking)

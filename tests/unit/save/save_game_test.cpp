@@ -10,16 +10,19 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -745,4 +748,126 @@ TEST_F(SaveGameTest, ASavesFolderThatCannotBeCreatedIsReportedAndListsNothingHal
         EXPECT_EQ(SaveGame("Alice", true).getText("save_name"), "Alice");
         EXPECT_TRUE(dir.exists("Files/saves/Alice/meta.data"));
     }
+}
+
+namespace {
+// The number of the first step of a write of `save` that starts with `prefix`,
+// counted on a write made for it; 0 when none does.
+long stepOfAWrite(SaveGame& save, const std::string& prefix)
+{
+    SaveDisk::watch();
+    save.write();
+    SaveDisk::stopWatching();
+    const std::vector<std::string>& steps = SaveDisk::stepsTaken();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].rfind(prefix, 0) == 0)
+            return static_cast<long>(i + 1);
+    return 0;
+}
+
+// Asks for the outcome as the game thread does once a frame, never waiting;
+// gives up after ten seconds.
+SaveWriter::Outcome collectWhenDone(SaveGame& save)
+{
+    sf::Clock clock;
+    SaveWriter::Outcome outcome = save.collectWrite();
+    while (outcome == SaveWriter::Outcome::writing && clock.getElapsedTime().asSeconds() < 10.f) {
+        sf::sleep(sf::milliseconds(1));
+        outcome = save.collectWrite();
+    }
+    return outcome;
+}
+}
+
+// A save from the pause menu writes while play goes on: what it writes is what
+// the variables were when it started, the save on disk stays the previous one,
+// whole, until the new folder takes its place, and the outcome is collected once.
+TEST_F(SaveGameTest, AWriteUnderWayKeepsTheVariablesOfItsMomentAndTheOldSaveWhole)
+{
+    SaveGame save("Alice", false);
+    save.setNumber(1, "marker");
+    save.setText("stamp", "1");
+    const long swap = stepOfAWrite(save, "rename Files/saves/Alice -> ");
+    ASSERT_GT(swap, 0);
+    EXPECT_EQ(save.collectWrite(), SaveWriter::Outcome::idle);
+
+    save.setNumber(2, "marker");
+    save.setText("stamp", "2");
+    SaveDisk::watch(swap, SaveDisk::Fault::hold);
+    save.startWrite();
+    ASSERT_TRUE(SaveDisk::waitUntilHeld(10.0));
+    EXPECT_TRUE(save.writing());
+    EXPECT_EQ(save.collectWrite(), SaveWriter::Outcome::writing);
+    EXPECT_FALSE(save.unsavedChanges);
+    save.setNumber(3, "marker");   // play goes on
+    save.setText("stamp", "3");
+    EXPECT_TRUE(save.unsavedChanges);
+    EXPECT_EQ(SaveGame("Alice", true).getNumber("marker"), 1) << "the save on disk is still the previous one";
+    EXPECT_TRUE(dir.exists("Files/saves/.Alice.new/complete.data")) << "the new copy waits whole beside it";
+
+    SaveDisk::release();
+    EXPECT_EQ(collectWhenDone(save), SaveWriter::Outcome::written);
+    SaveDisk::stopWatching();
+    EXPECT_FALSE(save.writing());
+    EXPECT_EQ(save.collectWrite(), SaveWriter::Outcome::idle) << "an outcome is collected once";
+    EXPECT_EQ(markerAfterRestart(dir, "Alice"), 2) << "the variables of the moment of saving";
+    EXPECT_TRUE(save.unsavedChanges) << "the changes made meanwhile wait for the next write";
+    EXPECT_TRUE(temporariesIn(dir).empty());
+}
+
+// A step of a write under way that the disk refuses is reported on the error
+// stream, and the game thread learns of it when it next asks: the write failed,
+// the changes are unsaved again, the save on disk is the previous one.
+TEST_F(SaveGameTest, AFailedStepOfAWriteUnderWayReachesTheGameThreadWhenItAsks)
+{
+    const char* const failing[] = {"create folder Files/saves/.Alice.new", "write Files/saves/.Alice.new/complete.data",
+                                   "write Files/saves/.Alice.new/text.data", "flush folder Files/saves/.Alice.new",
+                                   "rename Files/saves/Alice -> "};
+    for (const char* prefix : failing) {
+        SCOPED_TRACE(prefix);
+        TempGameDir fresh(false);
+        CapturedStream caught(std::cerr);
+        SaveGame save("Alice", false);
+        save.setNumber(1, "marker");
+        save.setText("stamp", "1");
+        const long step = stepOfAWrite(save, prefix);
+        ASSERT_GT(step, 0);
+
+        save.setNumber(2, "marker");
+        save.setText("stamp", "2");
+        SaveDisk::watch(step, SaveDisk::Fault::error);
+        save.startWrite();
+        EXPECT_FALSE(save.unsavedChanges) << "not known to have failed before the game thread asks";
+        EXPECT_EQ(collectWhenDone(save), SaveWriter::Outcome::failed);
+        SaveDisk::stopWatching();
+        EXPECT_TRUE(save.unsavedChanges);
+        EXPECT_NE(caught.text().find("Files/saves/"), std::string::npos) << caught.text();
+        EXPECT_EQ(markerAfterRestart(fresh, "Alice"), 1);
+        EXPECT_TRUE(temporariesIn(fresh).empty());
+    }
+}
+
+// A save that stops being used (another one loaded, the program ending) finishes
+// its write first: nothing is cut short by the game itself.
+TEST_F(SaveGameTest, ASaveLetGoInTheMiddleOfItsWriteFinishesItFirst)
+{
+    auto save = std::make_unique<SaveGame>("Alice", false);
+    save->setNumber(1, "marker");
+    save->setText("stamp", "1");
+    const long last = static_cast<long>(stepOfAWrite(*save, "remove Files/saves/.Alice.old"));
+    ASSERT_GT(last, 0);
+    save->setNumber(2, "marker");
+    save->setText("stamp", "2");
+    SaveDisk::watch(last, SaveDisk::Fault::hold);
+    save->startWrite();
+    ASSERT_TRUE(SaveDisk::waitUntilHeld(10.0));
+    std::thread letGo([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SaveDisk::release();
+    });
+    save.reset();
+    EXPECT_TRUE(temporariesIn(dir).empty()) << "the write ended before its save was let go";
+    letGo.join();
+    SaveDisk::stopWatching();
+    EXPECT_EQ(markerAfterRestart(dir, "Alice"), 2);
 }
