@@ -13,6 +13,7 @@
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -120,7 +121,41 @@ void RenderAction::reposition()
     placed = true;
 }
 
-void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
+void RenderAction::leaveToRoomPicture(const std::vector<std::uint32_t>& numbers)
+{
+    inRoomPicture.assign(anchors.size(), 0);
+    for (const std::uint32_t number : numbers)
+        if (number < anchors.size())
+            inRoomPicture[number] = 1;
+    ownAnchors.clear();
+    ownNumbers.clear();
+    for (std::size_t i = 0; i < anchors.size(); ++i)
+        if (!inRoomPicture[i]) {
+            ownAnchors.push_back(anchors[i]);
+            ownNumbers.push_back(static_cast<std::uint32_t>(i));
+        }
+    ownGrid.build(ownAnchors);
+    lentBack.clear();
+}
+
+bool RenderAction::roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const
+{
+    return !inRoomPicture.empty() && room && room->showsComposedPicture(target, transform);
+}
+
+void RenderAction::ownPicturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
+                                        std::vector<std::uint32_t>& found) const
+{
+    picturesShowingIn(area, origin, ownGrid, ownFound);
+    for (std::uint32_t& number : ownFound)
+        number = ownNumbers[number];
+    // Handed back pictures stand where the player is, in view or nearly: drawn
+    // whether or not they show, as a picture outside the view changes no pixel.
+    found.clear();
+    std::merge(ownFound.begin(), ownFound.end(), lentBack.begin(), lentBack.end(), std::back_inserter(found));
+}
+
+void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, const AnchorGrid& filed,
                                      std::vector<std::uint32_t>& found) const
 {
     found.clear();
@@ -138,7 +173,7 @@ void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f ori
     const float top = origin.y + area.top / cellSize;
     const float right = origin.x + (area.left + area.width) / cellSize;
     const float bottom = origin.y + (area.top + area.height) / cellSize;
-    grid.find(AnchorGrid::cellOf(left - pictureWidth) - 1, AnchorGrid::cellOf(right) + 1, AnchorGrid::cellOf(top) - 1,
+    filed.find(AnchorGrid::cellOf(left - pictureWidth) - 1, AnchorGrid::cellOf(right) + 1, AnchorGrid::cellOf(top) - 1,
               AnchorGrid::cellOf(bottom + pictureHeight) + 1, found);
 }
 
@@ -169,17 +204,27 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
     const float height = static_cast<float>(std::abs(rect.height));
     sf::FloatRect area;
     const bool known = visibleArea(target, states.transform, area);
+    const bool roomComposed = roomShowsComposed(target, states.transform);
     if (!placed) {
         // Before the first reposition() every picture stands at (0, 0): all of them show, or none.
         if (known && !sf::FloatRect(0.f, -height * roomScale, width * roomScale, height * roomScale).intersects(area))
             return;
         showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
+    } else if (known && roomComposed) {
+        ownPicturesShowingIn(area, camera, showing);
     } else if (known) {
-        picturesShowingIn(area, camera, showing);
+        picturesShowingIn(area, camera, grid, showing);
     } else {
         showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
+        if (roomComposed)
+            showing.erase(std::remove_if(showing.begin(), showing.end(),
+                                         [this](std::uint32_t i) {
+                                             return inRoomPicture[i] &&
+                                                    !std::binary_search(lentBack.begin(), lentBack.end(), i);
+                                         }),
+                          showing.end());
     }
     if (showing.empty())
         return;

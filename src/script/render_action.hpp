@@ -23,6 +23,11 @@
 // builds the corners of just the pictures that reach into the target's visible
 // area and draws them in one batch, in cell order, exactly as one sprite per
 // cell would be drawn.
+//
+// The room may compose still pictures onto its own picture as it is entered
+// (world/composed_room_picture.hpp): while it shows that picture, the action
+// draws only the pictures left out of it, and those the room hands back for
+// the frame, still in cell order.
 class RenderAction final : public Action {
 public:
     explicit RenderAction(std::vector<std::string> recordLines);
@@ -40,6 +45,10 @@ public:
     sf::IntRect frameRect() const;
     // Where the picture of cell `index` stands on screen for the latest camera (design units).
     sf::Vector2f placeOnScreen(std::size_t index) const;
+    // The anchors (in increasing order) whose pictures the room's composed picture shows.
+    void leaveToRoomPicture(const std::vector<std::uint32_t>& numbers);
+    // How many of the pictures the action draws itself while the room shows its composed picture.
+    std::size_t ownPictureCount() const { return inRoomPicture.empty() ? anchors.size() : ownAnchors.size(); }
 
     TextureSlot texture;   // made at the first cell
     std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
@@ -50,12 +59,19 @@ public:
     int frameCount = 1;
     int frameMilliseconds = 0;
     int frame = 0;   // the frame shown now
+    // Composed pictures the room hands back for this frame (in increasing order):
+    // they cover the player, so they are drawn after it.
+    std::vector<std::uint32_t> lentBack;
 
 private:
     void readFrames();
     // The pictures that reach into the rectangle of the scene (design units),
     // with the camera at `origin`, in cell order.
-    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, const AnchorGrid& filed,
+                           std::vector<std::uint32_t>& found) const;
+    // The same among the pictures not composed, and those handed back, while the room shows its composed picture.
+    void ownPicturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    bool roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const;
     void drawPictures(sf::RenderTarget& target, sf::RenderStates states) const;
 
     std::string framesProblem;   // what is wrong with line 3, reported with the picture's path
@@ -65,4 +81,10 @@ private:
     mutable AnchorGrid grid;                     // built on first use, after the cells are known
     mutable std::vector<std::uint32_t> showing;  // scratch of a frame, kept to spare allocations
     mutable std::vector<sf::Vertex> batch;
+    // Per anchor, 1 when the room's composed picture shows it; empty when it shows none.
+    std::vector<std::uint8_t> inRoomPicture;
+    std::vector<sf::Vector2f> ownAnchors;     // the anchors of the pictures not composed
+    std::vector<std::uint32_t> ownNumbers;    // their numbers among all anchors
+    AnchorGrid ownGrid;                       // ownAnchors, filed
+    mutable std::vector<std::uint32_t> ownFound;   // scratch of a frame
 };

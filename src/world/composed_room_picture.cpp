@@ -1,0 +1,264 @@
+#include "world/composed_room_picture.hpp"
+
+#include "script/condition_action.hpp"
+#include "script/render_action.hpp"
+#include "world/room.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+constexpr int pixelsPerCell = Room::pixelsPerCell;
+
+// The pixels of the room picture that picture `number` of `action` covers (one
+// frame of a strip): its bottom-left corner on the bottom-left corner of its cell.
+sf::IntRect coverOf(const RenderAction& action, std::size_t number)
+{
+    const sf::IntRect frame = action.frameRect();
+    const int width = std::abs(frame.width);
+    const int height = std::abs(frame.height);
+    const sf::Vector2f anchor = action.anchors[number];
+    const int left = static_cast<int>(anchor.x) * pixelsPerCell;
+    const int bottom = static_cast<int>(anchor.y) * pixelsPerCell;
+    return {left, bottom - height, width, height};
+}
+
+// Every picture the branches in `action` may draw in the given layer, whatever
+// their conditions choose (a branch can hold branches).
+template <class Visit>
+void forEachBranchPicture(const Action& action, bool front, Visit&& visit)
+{
+    const auto* branch = dynamic_cast<const ConditionAction*>(&action);
+    if (!branch)
+        return;
+    for (const std::unique_ptr<Action>& child : branch->children) {
+        if (const auto* pictures = dynamic_cast<const RenderAction*>(child.get())) {
+            if (pictures->behind != front)
+                for (std::size_t i = 0; i < pictures->anchors.size(); ++i)
+                    visit(coverOf(*pictures, i));
+        } else {
+            forEachBranchPicture(*child, front, visit);
+        }
+    }
+}
+
+// The cells of the room picture that a picture drawn live touches: a still
+// picture that touches one of them is drawn live too (it may have to cover the
+// live one). By whole cells, so a few more pictures than needed may be drawn
+// live, never fewer.
+class LiveCells {
+public:
+    explicit LiveCells(sf::Vector2u picture)
+        : width(static_cast<long long>(picture.x)), height(static_cast<long long>(picture.y)),
+          columns((width + pixelsPerCell - 1) / pixelsPerCell), rows((height + pixelsPerCell - 1) / pixelsPerCell),
+          cells(static_cast<std::size_t>(columns * rows), 0)
+    {
+    }
+
+    bool inside(const sf::IntRect& cover) const
+    {
+        return cover.left >= 0 && cover.top >= 0 && static_cast<long long>(cover.left) + cover.width <= width &&
+               static_cast<long long>(cover.top) + cover.height <= height;
+    }
+    void mark(const sf::IntRect& cover)
+    {
+        visit(cover, [](std::uint8_t& cell) {
+            cell = 1;
+            return false;
+        });
+    }
+    bool touched(const sf::IntRect& cover)
+    {
+        return visit(cover, [](std::uint8_t& cell) { return cell != 0; });
+    }
+
+private:
+    // Calls `at` on each cell the cover touches on the picture, until it answers true.
+    template <class At>
+    bool visit(const sf::IntRect& cover, At&& at)
+    {
+        const long long left = std::max<long long>(cover.left, 0);
+        const long long top = std::max<long long>(cover.top, 0);
+        const long long right = std::min<long long>(static_cast<long long>(cover.left) + cover.width, width);
+        const long long bottom = std::min<long long>(static_cast<long long>(cover.top) + cover.height, height);
+        if (left >= right || top >= bottom)
+            return false;
+        for (long long row = top / pixelsPerCell; row <= (bottom - 1) / pixelsPerCell; ++row)
+            for (long long column = left / pixelsPerCell; column <= (right - 1) / pixelsPerCell; ++column)
+                if (at(cells[static_cast<std::size_t>(row * columns + column)]))
+                    return true;
+        return false;
+    }
+
+    long long width;
+    long long height;
+    long long columns;
+    long long rows;
+    std::vector<std::uint8_t> cells;
+};
+}
+
+ComposedRoomPicture::ComposedRoomPicture() = default;
+
+ComposedRoomPicture::~ComposedRoomPicture() = default;
+
+bool ComposedRoomPicture::compose(Room& room)
+{
+    const sf::Vector2u size = room.picture.getSize();
+    if (!room.picture.get() || size.x == 0 || size.y == 0)
+        return false;
+    LiveCells live(size);
+    std::vector<sf::IntRect> covers;
+    // The game's order: the back layer, then the front; by action, then by cell.
+    for (const bool front : {false, true})
+        room.forEachAction([&](Action& action) {
+            auto* pictures = dynamic_cast<RenderAction*>(&action);
+            if (!pictures) {
+                forEachBranchPicture(action, front, [&live](const sf::IntRect& cover) { live.mark(cover); });
+                return;
+            }
+            const sf::Vector2u pictureSize = pictures->texture.getSize();
+            if (pictures->behind == front || pictureSize.x == 0 || pictureSize.y == 0)
+                return;
+            const bool still = pictures->frameCount <= 1;
+            for (std::size_t i = 0; i < pictures->anchors.size(); ++i) {
+                const sf::IntRect cover = coverOf(*pictures, i);
+                if (still && live.inside(cover) && !live.touched(cover)) {
+                    pieces.push_back({pictures, static_cast<std::uint32_t>(i), front});
+                    covers.push_back(cover);
+                } else {
+                    live.mark(cover);
+                }
+            }
+        });
+    canvas = std::make_unique<sf::RenderTexture>();
+    if (pieces.empty() || !canvas->create(size.x, size.y)) {
+        pieces.clear();
+        canvas.reset();
+        return false;
+    }
+    roomPicture = room.picture.get();
+    places.build(std::move(covers), size.x, size.y);
+    isLent.assign(pieces.size(), 0);
+    isWanted.assign(pieces.size(), 0);
+    paint(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
+    canvas->display();
+    // Each action's pieces follow one another, in the order of its cells.
+    std::vector<std::uint32_t> numbers;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        numbers.push_back(pieces[i].number);
+        if (i + 1 == pieces.size() || pieces[i + 1].action != pieces[i].action) {
+            pieces[i].action->leaveToRoomPicture(numbers);
+            numbers.clear();
+        }
+    }
+    return true;
+}
+
+const sf::Texture& ComposedRoomPicture::texture() const
+{
+    return canvas->getTexture();
+}
+
+void ComposedRoomPicture::paint(const sf::IntRect& region)
+{
+    sf::Sprite base(*roomPicture, region);
+    base.setPosition(static_cast<float>(region.left), static_cast<float>(region.top));
+    canvas->draw(base, sf::RenderStates(sf::BlendNone));
+    places.find(region, found);
+    const RenderAction* batchAction = nullptr;
+    const auto drawBatch = [this, &batchAction] {
+        if (batch.empty())
+            return;
+        // As the action draws its pictures in a frame: an opaque one replaces what lies beneath.
+        const sf::RenderStates states(batchAction->opaque ? sf::BlendNone : sf::BlendAlpha, sf::Transform::Identity,
+                                      batchAction->texture.get(), nullptr);
+        canvas->draw(batch.data(), batch.size(), sf::Triangles, states);
+        batch.clear();
+    };
+    for (const std::uint32_t n : found) {
+        if (isLent[n])
+            continue;
+        const Piece& piece = pieces[n];
+        if (piece.action != batchAction) {
+            drawBatch();
+            batchAction = piece.action;
+        }
+        const sf::IntRect cover = places.rectangle(n);
+        sf::IntRect cut;
+        cover.intersects(region, cut);
+        const float left = static_cast<float>(cut.left);
+        const float top = static_cast<float>(cut.top);
+        const float right = static_cast<float>(cut.left + cut.width);
+        const float bottom = static_cast<float>(cut.top + cut.height);
+        const float u = static_cast<float>(cut.left - cover.left);
+        const float v = static_cast<float>(cut.top - cover.top);
+        const float uEnd = u + static_cast<float>(cut.width);
+        const float vEnd = v + static_cast<float>(cut.height);
+        const sf::Color colour = sf::Color::White;
+        const sf::Vertex topLeft({left, top}, colour, {u, v});
+        const sf::Vertex bottomLeft({left, bottom}, colour, {u, vEnd});
+        const sf::Vertex topRight({right, top}, colour, {uEnd, v});
+        const sf::Vertex bottomRight({right, bottom}, colour, {uEnd, vEnd});
+        batch.insert(batch.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+    }
+    drawBatch();
+}
+
+void ComposedRoomPicture::keepClearOf(const sf::FloatRect& area)
+{
+    if (!canvas)
+        return;
+    wanted.clear();
+    const auto pixel = [](float value) {
+        return static_cast<int>(std::clamp(value, -1.0e8f, 1.0e8f));
+    };
+    if (std::isfinite(area.left) && std::isfinite(area.top) && std::isfinite(area.width) &&
+        std::isfinite(area.height) && area.width > 0.f && area.height > 0.f) {
+        // Whole pixels, and one more on each side, so rounding never leaves a picture in.
+        const int left = pixel(std::floor(area.left)) - 1;
+        const int top = pixel(std::floor(area.top)) - 1;
+        const int right = pixel(std::ceil(area.left + area.width)) + 1;
+        const int bottom = pixel(std::ceil(area.top + area.height)) + 1;
+        places.find(sf::IntRect(left, top, right - left, bottom - top), found);
+        for (const std::uint32_t n : found)
+            if (pieces[n].front) {
+                wanted.push_back(n);
+                isWanted[n] = 1;
+            }
+    }
+    // A front picture drawn after a handed-back one and overlapping it must cover it: handed back too.
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const std::uint32_t earlier = wanted[i];
+        places.find(places.rectangle(earlier), found);
+        for (const std::uint32_t n : found)
+            if (n > earlier && pieces[n].front && !isWanted[n]) {
+                wanted.push_back(n);
+                isWanted[n] = 1;
+            }
+    }
+    for (const std::uint32_t n : wanted)
+        isWanted[n] = 0;
+    std::sort(wanted.begin(), wanted.end());
+    if (wanted == lent)
+        return;
+    changed.clear();
+    std::set_symmetric_difference(lent.begin(), lent.end(), wanted.begin(), wanted.end(), std::back_inserter(changed));
+    for (const std::uint32_t n : lent) {
+        isLent[n] = 0;
+        pieces[n].action->lentBack.clear();
+    }
+    lent.swap(wanted);
+    for (const std::uint32_t n : lent) {
+        isLent[n] = 1;
+        pieces[n].action->lentBack.push_back(pieces[n].number);
+    }
+    for (const std::uint32_t n : changed)
+        paint(places.rectangle(n));
+    canvas->display();
+}
