@@ -124,18 +124,15 @@ void RenderAction::reposition()
 void RenderAction::leaveToRoomPicture(const std::vector<std::uint32_t>& numbers)
 {
     inRoomPicture.assign(anchors.size(), 0);
+    composedCount = 0;
     for (const std::uint32_t number : numbers)
-        if (number < anchors.size())
+        if (number < anchors.size() && !inRoomPicture[number]) {
             inRoomPicture[number] = 1;
-    ownAnchors.clear();
-    ownNumbers.clear();
-    for (std::size_t i = 0; i < anchors.size(); ++i)
-        if (!inRoomPicture[i]) {
-            ownAnchors.push_back(anchors[i]);
-            ownNumbers.push_back(static_cast<std::uint32_t>(i));
+            ++composedCount;
         }
-    ownGrid.build(ownAnchors);
     lentBack.clear();
+    if (composedCount == 0)
+        inRoomPicture.clear();
 }
 
 bool RenderAction::roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const
@@ -143,19 +140,21 @@ bool RenderAction::roomShowsComposed(const sf::RenderTarget& target, const sf::T
     return !inRoomPicture.empty() && room && room->showsComposedPicture(target, transform);
 }
 
-void RenderAction::ownPicturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
-                                        std::vector<std::uint32_t>& found) const
+void RenderAction::leaveOutComposed(std::vector<std::uint32_t>& found) const
 {
-    picturesShowingIn(area, origin, ownGrid, ownFound);
-    for (std::uint32_t& number : ownFound)
-        number = ownNumbers[number];
-    // Handed back pictures stand where the player is, in view or nearly: drawn
-    // whether or not they show, as a picture outside the view changes no pixel.
-    found.clear();
-    std::merge(ownFound.begin(), ownFound.end(), lentBack.begin(), lentBack.end(), std::back_inserter(found));
+    // Both lists are in increasing order, and `found` stays so.
+    std::size_t kept = 0;
+    auto handed = lentBack.begin();
+    for (const std::uint32_t number : found) {
+        while (handed != lentBack.end() && *handed < number)
+            ++handed;
+        if (!inRoomPicture[number] || (handed != lentBack.end() && *handed == number))
+            found[kept++] = number;
+    }
+    found.resize(kept);
 }
 
-void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, const AnchorGrid& filed,
+void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
                                      std::vector<std::uint32_t>& found) const
 {
     found.clear();
@@ -173,7 +172,7 @@ void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f ori
     const float top = origin.y + area.top / cellSize;
     const float right = origin.x + (area.left + area.width) / cellSize;
     const float bottom = origin.y + (area.top + area.height) / cellSize;
-    filed.find(AnchorGrid::cellOf(left - pictureWidth) - 1, AnchorGrid::cellOf(right) + 1, AnchorGrid::cellOf(top) - 1,
+    grid.find(AnchorGrid::cellOf(left - pictureWidth) - 1, AnchorGrid::cellOf(right) + 1, AnchorGrid::cellOf(top) - 1,
               AnchorGrid::cellOf(bottom + pictureHeight) + 1, found);
 }
 
@@ -211,20 +210,16 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
             return;
         showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
-    } else if (known && roomComposed) {
-        ownPicturesShowingIn(area, camera, showing);
     } else if (known) {
-        picturesShowingIn(area, camera, grid, showing);
+        picturesShowingIn(area, camera, showing);
+        // Handed back pictures stand where the player is drawn, so in view: found with the others.
+        if (roomComposed)
+            leaveOutComposed(showing);
     } else {
         showing.resize(anchors.size());
         std::iota(showing.begin(), showing.end(), 0u);
         if (roomComposed)
-            showing.erase(std::remove_if(showing.begin(), showing.end(),
-                                         [this](std::uint32_t i) {
-                                             return inRoomPicture[i] &&
-                                                    !std::binary_search(lentBack.begin(), lentBack.end(), i);
-                                         }),
-                          showing.end());
+            leaveOutComposed(showing);
     }
     if (showing.empty())
         return;

@@ -48,7 +48,7 @@ public:
     // The anchors (in increasing order) whose pictures the room's composed picture shows.
     void leaveToRoomPicture(const std::vector<std::uint32_t>& numbers);
     // How many of the pictures the action draws itself while the room shows its composed picture.
-    std::size_t ownPictureCount() const { return inRoomPicture.empty() ? anchors.size() : ownAnchors.size(); }
+    std::size_t ownPictureCount() const { return anchors.size() - composedCount; }
 
     TextureSlot texture;   // made at the first cell
     std::vector<sf::Vector2f> anchors;  // per cell: the bottom-left corner of the cell, in cells
@@ -67,10 +67,9 @@ private:
     void readFrames();
     // The pictures that reach into the rectangle of the scene (design units),
     // with the camera at `origin`, in cell order.
-    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, const AnchorGrid& filed,
-                           std::vector<std::uint32_t>& found) const;
-    // The same among the pictures not composed, and those handed back, while the room shows its composed picture.
-    void ownPicturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<std::uint32_t>& found) const;
+    // Leaves out of `found` the pictures the room's composed picture shows, but those handed back.
+    void leaveOutComposed(std::vector<std::uint32_t>& found) const;
     bool roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const;
     void drawPictures(sf::RenderTarget& target, sf::RenderStates states) const;
 
@@ -83,8 +82,5 @@ private:
     mutable std::vector<sf::Vertex> batch;
     // Per anchor, 1 when the room's composed picture shows it; empty when it shows none.
     std::vector<std::uint8_t> inRoomPicture;
-    std::vector<sf::Vector2f> ownAnchors;     // the anchors of the pictures not composed
-    std::vector<std::uint32_t> ownNumbers;    // their numbers among all anchors
-    AnchorGrid ownGrid;                       // ownAnchors, filed
-    mutable std::vector<std::uint32_t> ownFound;   // scratch of a frame
+    std::size_t composedCount = 0;
 };
