@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,8 @@ bool ComposedRoomPicture::compose(Room& room)
                 forEachBranchPicture(action, front, [&live](const sf::IntRect& cover) { live.mark(cover); });
                 return;
             }
-            const sf::Vector2u pictureSize = pictures->texture.getSize();
-            if (pictures->behind == front || pictureSize.x == 0 || pictureSize.y == 0)
+            const sf::Vector2u ownSize = pictures->texture.getSize();
+            if (pictures->behind == front || ownSize.x == 0 || ownSize.y == 0)
                 return;
             const bool still = pictures->frameCount <= 1;
             for (std::size_t i = 0; i < pictures->anchors.size(); ++i) {
@@ -136,18 +137,16 @@ bool ComposedRoomPicture::compose(Room& room)
                 }
             }
         });
-    canvas = std::make_unique<sf::RenderTexture>();
-    if (pieces.empty() || !canvas->create(size.x, size.y)) {
-        pieces.clear();
-        canvas.reset();
+    if (pieces.empty())
         return false;
-    }
     roomPicture = room.picture.get();
+    pictureSize = size;
+    tileColumns = static_cast<int>((size.x + tileSide - 1) / tileSide);
+    tileRows = static_cast<int>((size.y + tileSide - 1) / tileSide);
+    tileAt.assign(static_cast<std::size_t>(tileColumns) * static_cast<std::size_t>(tileRows), -1);
     places.build(std::move(covers), size.x, size.y);
     isLent.assign(pieces.size(), 0);
     isWanted.assign(pieces.size(), 0);
-    paint(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
-    canvas->display();
     // Each action's pieces follow one another, in the order of its cells.
     std::vector<std::uint32_t> numbers;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -160,25 +159,129 @@ bool ComposedRoomPicture::compose(Room& room)
     return true;
 }
 
-const sf::Texture& ComposedRoomPicture::texture() const
+std::size_t ComposedRoomPicture::tileCount() const
 {
-    return canvas->getTexture();
+    return static_cast<std::size_t>(std::count_if(tiles.begin(), tiles.end(), [](const Tile& tile) { return tile.column >= 0; }));
+}
+
+sf::IntRect ComposedRoomPicture::tileArea(int column, int row) const
+{
+    const int left = column * tileSide;
+    const int top = row * tileSide;
+    return {left, top, std::min(tileSide, static_cast<int>(pictureSize.x) - left),
+            std::min(tileSide, static_cast<int>(pictureSize.y) - top)};
+}
+
+ComposedRoomPicture::Tile* ComposedRoomPicture::tileFor(int column, int row)
+{
+    int& place = tileAt[static_cast<std::size_t>(row) * static_cast<std::size_t>(tileColumns) +
+                        static_cast<std::size_t>(column)];
+    if (place >= 0) {
+        tiles[static_cast<std::size_t>(place)].lastShown = frameNumber;
+        return &tiles[static_cast<std::size_t>(place)];
+    }
+    // A tile not shown in the latest two frames is reused once enough are kept; else a new one.
+    std::size_t chosen = tiles.size();
+    if (tiles.size() >= tilesKept) {
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            if (tiles[i].lastShown + 1 < frameNumber &&
+                (chosen == tiles.size() || tiles[i].lastShown < tiles[chosen].lastShown))
+                chosen = i;
+    }
+    if (chosen == tiles.size())
+        tiles.emplace_back();
+    Tile& tile = tiles[chosen];
+    if (tile.column >= 0)
+        tileAt[static_cast<std::size_t>(tile.row) * static_cast<std::size_t>(tileColumns) +
+               static_cast<std::size_t>(tile.column)] = -1;
+    tile.column = -1;
+    tile.row = -1;
+    const sf::IntRect area = tileArea(column, row);
+    const sf::Vector2u side(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+    if (!tile.canvas || tile.canvas->getSize() != side) {
+        tile.canvas = std::make_unique<sf::RenderTexture>();
+        if (!tile.canvas->create(side.x, side.y)) {
+            tile.canvas.reset();
+            return nullptr;
+        }
+    }
+    // The tile's own pixels, drawn in room picture pixels.
+    tile.canvas->setView(sf::View(sf::FloatRect(area)));
+    tile.column = column;
+    tile.row = row;
+    tile.lastShown = frameNumber;
+    place = static_cast<int>(chosen);
+    paint(tile, area);
+    tile.canvas->display();
+    return &tile;
+}
+
+bool ComposedRoomPicture::draw(sf::RenderTarget& target, const sf::RenderStates& states, const sf::Sprite& roomSprite)
+{
+    ++frameNumber;
+    // The part of the room picture the target shows, in its pixels.
+    const sf::Transform toTarget = states.transform * roomSprite.getTransform();
+    const sf::FloatRect shown =
+        target.getView().getInverseTransform().transformRect(sf::FloatRect(-1.f, -1.f, 2.f, 2.f));
+    const sf::FloatRect area = toTarget.getInverse().transformRect(shown);
+    if (!std::isfinite(area.left) || !std::isfinite(area.top) || !std::isfinite(area.width) ||
+        !std::isfinite(area.height))
+        return false;
+    const auto tileOf = [](float pixel, int count) {
+        return static_cast<int>(std::clamp(std::floor(pixel / static_cast<float>(tileSide)), 0.f,
+                                           static_cast<float>(count - 1)));
+    };
+    const int firstColumn = tileOf(area.left, tileColumns);
+    const int lastColumn = tileOf(area.left + area.width, tileColumns);
+    const int firstRow = tileOf(area.top, tileRows);
+    const int lastRow = tileOf(area.top + area.height, tileRows);
+    // Every tile is made first, so that a tile that cannot be made leaves the frame to the room picture.
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (!tileFor(column, row))
+                return false;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const Tile& tile = tiles[static_cast<std::size_t>(
+                tileAt[static_cast<std::size_t>(row) * static_cast<std::size_t>(tileColumns) +
+                       static_cast<std::size_t>(column)])];
+            const sf::IntRect tilePixels = tileArea(column, row);
+            sf::RenderStates tileStates = states;
+            tileStates.transform = toTarget;
+            tileStates.transform.translate(static_cast<float>(tilePixels.left), static_cast<float>(tilePixels.top));
+            target.draw(sf::Sprite(tile.canvas->getTexture()), tileStates);
+        }
+    return true;
 }
 
 void ComposedRoomPicture::paint(const sf::IntRect& region)
 {
+    for (Tile& tile : tiles) {
+        if (tile.column < 0)
+            continue;
+        sf::IntRect part;
+        if (tileArea(tile.column, tile.row).intersects(region, part)) {
+            paint(tile, part);
+            tile.canvas->display();
+        }
+    }
+}
+
+void ComposedRoomPicture::paint(Tile& tile, const sf::IntRect& region)
+{
+    sf::RenderTexture& canvas = *tile.canvas;
     sf::Sprite base(*roomPicture, region);
     base.setPosition(static_cast<float>(region.left), static_cast<float>(region.top));
-    canvas->draw(base, sf::RenderStates(sf::BlendNone));
+    canvas.draw(base, sf::RenderStates(sf::BlendNone));
     places.find(region, found);
     const RenderAction* batchAction = nullptr;
-    const auto drawBatch = [this, &batchAction] {
+    const auto drawBatch = [this, &batchAction, &canvas] {
         if (batch.empty())
             return;
         // As the action draws its pictures in a frame: an opaque one replaces what lies beneath.
         const sf::RenderStates states(batchAction->opaque ? sf::BlendNone : sf::BlendAlpha, sf::Transform::Identity,
                                       batchAction->texture.get(), nullptr);
-        canvas->draw(batch.data(), batch.size(), sf::Triangles, states);
+        canvas.draw(batch.data(), batch.size(), sf::Triangles, states);
         batch.clear();
     };
     for (const std::uint32_t n : found) {
@@ -212,7 +315,7 @@ void ComposedRoomPicture::paint(const sf::IntRect& region)
 
 void ComposedRoomPicture::keepClearOf(const sf::FloatRect& area)
 {
-    if (!canvas)
+    if (pieces.empty())
         return;
     wanted.clear();
     const auto pixel = [](float value) {
@@ -260,5 +363,4 @@ void ComposedRoomPicture::keepClearOf(const sf::FloatRect& area)
     }
     for (const std::uint32_t n : changed)
         paint(places.rectangle(n));
-    canvas->display();
 }

@@ -2,6 +2,7 @@
 #include "world/rectangle_index.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <vector>
 
 namespace sf {
+class RenderTarget;
 class RenderTexture;
+class Sprite;
 class Texture;
 }
 class Action;
@@ -34,8 +37,11 @@ class Room;
 // canvas again (keepClearOf), with the front pictures that must cover them, and
 // drawn by their actions after the player.
 //
-// Memory: a canvas the size of the room picture (four bytes a pixel) beside the
-// room picture, which stays for patching the canvas.
+// The composed picture is kept in tiles of 256 x 256 pixels of the room
+// picture, each composed when a frame first shows it and dropped when it has
+// not been shown for a while beyond a few dozen: entering a room only sorts
+// its pictures, and the memory it adds stays a few megabytes, whatever the
+// size of the room picture.
 class ComposedRoomPicture final {
 public:
     ComposedRoomPicture();
@@ -43,13 +49,15 @@ public:
     ComposedRoomPicture(const ComposedRoomPicture&) = delete;
     ComposedRoomPicture& operator=(const ComposedRoomPicture&) = delete;
 
-    // Composes the still pictures of the room's actions (their cells placed)
-    // onto a copy of its picture and tells each action which of its pictures the
-    // canvas shows. False, with nothing kept and every action drawing all its
-    // pictures, when no picture can be composed or the canvas cannot be made.
+    // Decides which still pictures of the room's actions (their cells placed)
+    // are composed and tells each action. False, with nothing kept and every
+    // action drawing all its pictures, when no picture can be composed.
     bool compose(Room& room);
-    // The composed picture, the size of the room picture.
-    const sf::Texture& texture() const;
+    // Draws the composed picture where `roomSprite` (the room picture's sprite)
+    // stands, as it would be drawn with `states`: the tiles `target` shows,
+    // composed now if they are not yet. False, with nothing drawn, when a tile
+    // cannot be made.
+    bool draw(sf::RenderTarget& target, const sf::RenderStates& states, const sf::Sprite& roomSprite);
     // Hands back to their actions the composed front pictures that meet `area`
     // (room picture pixels: where the player is drawn), and every composed front
     // picture drawn after one of them that overlaps it, and puts those handed
@@ -58,6 +66,8 @@ public:
 
     std::size_t composedCount() const { return pieces.size(); }
     std::size_t handedBackCount() const { return lent.size(); }
+    // Tiles composed and kept now.
+    std::size_t tileCount() const;
 
 private:
     struct Piece {
@@ -66,12 +76,31 @@ private:
         bool front = false;
     };
 
-    // Redraws `region` of the canvas: the room picture, then every composed
+    struct Tile {
+        std::unique_ptr<sf::RenderTexture> canvas;
+        int column = -1;   // where it lies among the tiles; -1 while it holds none
+        int row = -1;
+        long lastShown = 0;
+    };
+    static constexpr int tileSide = 256;   // room picture pixels along a tile
+    static constexpr std::size_t tilesKept = 24;   // tiles kept beyond those shown in the latest frames
+
+    sf::IntRect tileArea(int column, int row) const;
+    // The tile at (column, row), composed; null when it cannot be made.
+    Tile* tileFor(int column, int row);
+    // Redraws `region` of the tile: the room picture, then every composed
     // picture not handed back, in order, cut to the region.
+    void paint(Tile& tile, const sf::IntRect& region);
+    // Redraws `region` in every tile kept.
     void paint(const sf::IntRect& region);
 
     const sf::Texture* roomPicture = nullptr;
-    std::unique_ptr<sf::RenderTexture> canvas;
+    sf::Vector2u pictureSize;
+    int tileColumns = 0;
+    int tileRows = 0;
+    std::vector<Tile> tiles;        // the pool, kept and reused
+    std::vector<int> tileAt;        // per tile of the picture: its place in the pool, or -1
+    long frameNumber = 0;
     std::vector<Piece> pieces;   // in the game's drawing order
     RectangleIndex places;       // piece i covers places.rectangle(i)
     std::vector<std::uint8_t> isLent;   // per piece

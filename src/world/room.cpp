@@ -228,7 +228,7 @@ void Room::placeCamera()
 
 bool Room::showsComposedPicture(const sf::RenderTarget& target, const sf::Transform& transform) const
 {
-    return composed && cameraPlaced && pictureOpaque && useComposedPicture &&
+    return composed && !composedBroken && cameraPlaced && pictureOpaque && useComposedPicture &&
            !pixelEdgeNearPixelCentre(target, transform);
 }
 
@@ -314,13 +314,14 @@ void Room::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
     sf::RenderStates pictureStates = states;
     if (pictureOpaque)
         pictureStates.blendMode = sf::BlendNone;
+    bool drawn = false;
     if (showsComposedPicture(target, states.transform)) {
-        sf::Sprite composedSprite = pictureSprite;
-        composedSprite.setTexture(composed->texture());
-        target.draw(composedSprite, pictureStates);
-    } else {
-        target.draw(pictureSprite, pictureStates);
+        drawn = composed->draw(target, pictureStates, pictureSprite);
+        // A tile that cannot be made: from now on the room picture and every picture, as before composing.
+        composedBroken = !drawn;
     }
+    if (!drawn)
+        target.draw(pictureSprite, pictureStates);
     forEachAction([&target, &states](const Action& action) { action.drawBack(target, states); });
 }
 

@@ -137,5 +137,6 @@ private:
     void loadPicture();
 
     std::unique_ptr<ComposedRoomPicture> composed;
+    mutable bool composedBroken = false;   // a tile of it could not be made
     bool cameraPlaced = false;
 };
