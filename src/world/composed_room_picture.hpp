@@ -19,29 +19,31 @@ class Action;
 class RenderAction;
 class Room;
 
-// The room picture with the room's still pictures already drawn on it, once, as
-// the room is entered: a frame then draws this one picture where the room
-// picture stood, and the render actions draw only the pictures left out of it.
+// The room picture with the room's still pictures already drawn on it, once: a
+// frame then draws this one picture where the room picture stood, and the
+// render actions draw only the pictures left out of it.
 // The frame shows the very pixels of drawing every picture in turn, because a
 // picture is composed only when
 //   - it is still (no strip of frames), on a cell of its own action, not in a
 //     branch (those change with the game's variables),
-//   - it lies wholly on the room picture (the canvas is the room picture's
-//     size; a picture reaching past it is drawn as before), and
+//   - it lies wholly on the room picture (the composed picture is the room
+//     picture's size; a picture reaching past it is drawn as before), and
 //   - no picture drawn live before it overlaps it (drawn later in the game's
 //     order, a live picture would otherwise cover a picture meant to cover it),
 // and pictures are composed in the game's order (back layer, then front; by
 // action, then by cell) with the game's blending, pixel for pixel, since both
-// lie on the room picture's grid. A front picture drawn under the player would
-// be wrong, so the front pictures where the player stands are taken out of the
-// canvas again (keepClearOf), with the front pictures that must cover them, and
-// drawn by their actions after the player.
+// lie on the room picture's grid (Room::showsComposedPicture leaves to the
+// pictures the frames where the renderer's rounding could tell the two apart).
+// A front picture drawn under the player would be wrong, so the front pictures
+// where the player stands are taken out of the composed picture again
+// (keepClearOf), with the front pictures that must cover them, and drawn by
+// their actions after the player.
 //
 // The composed picture is kept in tiles of 256 x 256 pixels of the room
-// picture, each composed when a frame first shows it and dropped when it has
-// not been shown for a while beyond a few dozen: entering a room only sorts
-// its pictures, and the memory it adds stays a few megabytes, whatever the
-// size of the room picture.
+// picture, each composed when a frame first shows it and reused for another
+// part once 24 are kept and it was not shown in the latest two frames:
+// entering a room only sorts its pictures, and the memory it adds stays a few
+// megabytes, whatever the size of the room picture.
 class ComposedRoomPicture final {
 public:
     ComposedRoomPicture();
@@ -61,7 +63,7 @@ public:
     // Hands back to their actions the composed front pictures that meet `area`
     // (room picture pixels: where the player is drawn), and every composed front
     // picture drawn after one of them that overlaps it, and puts those handed
-    // back earlier and no longer needed into the canvas again.
+    // back earlier and no longer needed into the composed picture again.
     void keepClearOf(const sf::FloatRect& area);
 
     std::size_t composedCount() const { return pieces.size(); }

@@ -246,6 +246,58 @@ TEST_F(ComposedRoomPictureTest, ThePixelsStayTheSameAsTheCameraCrossesAPixel)
     EXPECT_LT(composedShown, tried);
 }
 
+// A room picture of 8 x 4 tiles shown all over, more tiles than are kept: tiles
+// are reused for other parts of the picture, and every frame, the first places
+// seen again included, stays the same as drawing every picture.
+TEST_F(ComposedRoomPictureTest, TilesReusedForOtherPartsOfTheRoomKeepThePixels)
+{
+    const int width = 128;
+    const int height = 64;
+    std::map<std::pair<int, int>, int> codes;
+    for (int column = 1; column < width - 1; ++column)
+        for (int row = 1; row < height - 1; ++row)
+            if ((column * 7 + row * 5) % 3 != 0)
+                codes[{column, row}] = (column + row) % 2 == 0 ? 1 : 2;
+    dir.writeFile("Files/rooms/wide/format.txt", gridText(width, height, codes, records));
+    sf::Image picture;
+    picture.create(width * 16, height * 16);
+    for (unsigned x = 0; x < picture.getSize().x; ++x)
+        for (unsigned y = 0; y < picture.getSize().y; ++y)
+            picture.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 5), static_cast<sf::Uint8>(y * 3),
+                                             static_cast<sf::Uint8>((x + y) & 0xff)));
+    ASSERT_TRUE(picture.saveToFile("Files/rooms/wide/image.png"));
+    for (const char* file : {"rug.png", "bush.png"})
+        std::filesystem::copy_file("Files/rooms/dense/" + std::string(file), "Files/rooms/wide/" + std::string(file));
+
+    WalkingScene scene("wide");
+    scene.onResize(800, 600);
+    Room& room = scene.currentRoom();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(800, 600));
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, 800.f, 600.f)));
+    std::vector<sf::Vector2f> places;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 8; ++column)
+            places.push_back({8.3f + 16.f * static_cast<float>(column), 8.7f + 16.f * static_cast<float>(row)});
+    places.insert(places.end(), {{8.3f, 8.7f}, {24.3f, 8.7f}, {8.3f, 24.7f}});
+    std::size_t mostTiles = 0;
+    for (const sf::Vector2f& place : places) {
+        SCOPED_TRACE("player at " + std::to_string(place.x) + ", " + std::to_string(place.y));
+        scene.currentPlayer().x = place.x;
+        scene.currentPlayer().y = place.y;
+        scene.update(frameDt);
+        const sf::Image composed = frameOf(scene, target);
+        mostTiles = std::max(mostTiles, room.composedPicture()->tileCount());
+        room.useComposedPicture = false;
+        const sf::Image everyPicture = frameOf(scene, target);
+        room.useComposedPicture = true;
+        ASSERT_EQ(differences(composed, everyPicture), "");
+    }
+    // 24 kept, and at most the four a frame shows beyond them.
+    EXPECT_LE(mostTiles, 28u);
+    EXPECT_GE(mostTiles, 24u);
+}
+
 // Which pictures go into the composed picture: the still ones on the picture,
 // not those that turn, hang on a branch, reach past the picture, or must cover
 // a picture drawn live.
