@@ -5,6 +5,9 @@
 //              stress rooms, against the same pixels drawn the cheapest way: the
 //              room picture as one opaque sprite (no blending, no clear), the
 //              render pictures in view one batch each, the player's sprites;
+//              and against a second floor (ComposedFloor) that composes the
+//              still pictures onto a copy of the room picture outside its time,
+//              also in a room with a picture on every floor cell;
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
 //              integers plus decoding its PNG;
