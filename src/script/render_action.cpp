@@ -13,7 +13,6 @@
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <numeric>
 
 namespace {

@@ -24,10 +24,11 @@
 // area and draws them in one batch, in cell order, exactly as one sprite per
 // cell would be drawn.
 //
-// The room may compose still pictures onto its own picture as it is entered
-// (world/composed_room_picture.hpp): while it shows that picture, the action
-// draws only the pictures left out of it, and those the room hands back for
-// the frame, still in cell order.
+// As it is entered, the room may choose still pictures to compose onto its own
+// picture (world/composed_room_picture.hpp): in the frames that show that
+// picture, the action draws only the pictures left out of it, and those the
+// room hands back for the frame, still in cell order (those in view are found
+// as before and the composed ones left out: a flag per cell, no second grid).
 class RenderAction final : public Action {
 public:
     explicit RenderAction(std::vector<std::string> recordLines);
