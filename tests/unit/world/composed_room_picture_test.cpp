@@ -331,6 +331,55 @@ TEST_F(ComposedRoomPictureTest, ComposesOnlyStillPicturesOnThePictureThatNoLiveP
     EXPECT_EQ(room.composedPicture()->composedCount(), composedPictures);
 }
 
+// A room larger than its picture, as the large stress rooms are: a tree standing
+// below the picture reaches up onto it and is drawn live, so the bush it
+// covers, drawn after it, must be drawn live too; a bush nowhere near stays
+// composed, and the frame is that of drawing every picture.
+TEST_F(ComposedRoomPictureTest, PicturesBelowThePictureReachingOntoItDecideWhatIsComposed)
+{
+    const int width = 12;
+    const int height = 10;
+    const int pictureRows = 6;
+    std::map<std::pair<int, int>, int> codes;
+    codes[{1, 1}] = 1;   // a rug
+    codes[{3, 7}] = 7;   // the tree: its picture's top 24 pixels lie on the room picture
+    codes[{4, 5}] = 8;   // a bush under the tree's top
+    codes[{9, 2}] = 8;   // a bush far from it
+    dir.writeFile("Files/rooms/short/format.txt",
+                  gridText(width, height, codes, std::string(records) + "8 0 1\n2 i\nbush.png\nfront\n"));
+    sf::Image picture;
+    picture.create(width * 16, pictureRows * 16);
+    for (unsigned x = 0; x < picture.getSize().x; ++x)
+        for (unsigned y = 0; y < picture.getSize().y; ++y)
+            picture.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x * 5), static_cast<sf::Uint8>(y * 7), 90));
+    ASSERT_TRUE(picture.saveToFile("Files/rooms/short/image.png"));
+    for (const char* file : {"rug.png", "bush.png", "tree.png"})
+        std::filesystem::copy_file("Files/rooms/dense/" + std::string(file), "Files/rooms/short/" + std::string(file));
+
+    WalkingScene scene("short");
+    scene.onResize(800, 600);
+    Room& room = scene.currentRoom();
+    ASSERT_NE(room.composedPicture(), nullptr);
+    EXPECT_EQ(picturesOf(room, 1).ownPictureCount(), 0u);
+    EXPECT_EQ(picturesOf(room, 7).ownPictureCount(), 1u);
+    EXPECT_EQ(picturesOf(room, 8).ownPictureCount(), 1u);
+    EXPECT_EQ(room.composedPicture()->composedCount(), 2u);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(800, 600));
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, 800.f, 600.f)));
+    // Away from the bushes, so none is handed back for the player.
+    scene.currentPlayer().x = 7.5f;
+    scene.currentPlayer().y = 8.5f;
+    scene.update(frameDt);
+    ASSERT_TRUE(room.showsComposedPicture(target, scene.transform));
+    const sf::Image composed = frameOf(scene, target);
+    EXPECT_EQ(room.composedPicture()->handedBackCount(), 0u);
+    room.useComposedPicture = false;
+    const sf::Image everyPicture = frameOf(scene, target);
+    EXPECT_EQ(differences(composed, everyPicture), "");
+}
+
 // A room picture with see-through pixels is blended over what lies beneath:
 // composing onto it would not give the same pixels, so nothing is composed.
 TEST_F(ComposedRoomPictureTest, ARoomPictureWithSeeThroughPixelsComposesNothing)
