@@ -5,6 +5,9 @@
 //              stress rooms, against the same pixels drawn the cheapest way: the
 //              room picture as one opaque sprite (no blending, no clear), the
 //              render pictures in view one batch each, the player's sprites;
+//              and against a second floor (ComposedFloor) that composes the
+//              still pictures onto a copy of the room picture outside its time,
+//              also in a room with a picture on every floor cell;
 //   entering - a whole room entry as the walking scene does it (format.txt, the
 //              picture, every action prepared) against scanning the file's
 //              integers, decoding its PNG with libpng into one buffer and making
@@ -29,6 +32,7 @@
 //   game_bench [--work=DIR] [--summary=FILE] [--quick] [Google Benchmark flags]
 // --work is where the bench lays out its game folder (default: ./bench-work beside
 // the current directory); --summary writes "key<TAB>value" lines for the report.
+#include "composed_floor.hpp"
 #include "peak_memory.hpp"
 #include "picture_floor.hpp"
 #include "room_picture_floor.hpp"
@@ -44,6 +48,7 @@
 #include "save/save_game.hpp"
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
+#include "script/action.hpp"
 #include "world/player.hpp"
 #include "scene/scene.hpp"
 #include "world/room.hpp"
@@ -90,6 +95,8 @@ constexpr float frameDt = 1.f / 60.f;
 const char* const shippedRoom = "quorvin_courtyard";   // the largest shipped room (18 x 12 cells)
 const sf::Vector2f shippedWalkStart(12.5f, 5.f);
 const StressRoom stressRooms[] = {{256, 300, 100}, {1024, 300, 100}, {4096, 300, 100}};
+// A picture on every floor cell: what the walking frame costs when every cell in view carries one.
+const StressRoom denseRoom{1024, 300, 100, 1};
 
 fs::path workDir;
 std::string selfPath;
@@ -129,6 +136,8 @@ void layOutGameFolder()
     for (const StressRoom& room : stressRooms)
         if (!room.writeTo((files / "rooms" / room.id()).string()))
             std::cerr << "bench: could not write the stress room " << room.id() << "\n";
+    if (!denseRoom.writeTo((files / "rooms" / denseRoom.id()).string()))
+        std::cerr << "bench: could not write the stress room " << denseRoom.id() << "\n";
 }
 
 // ---- seams -------------------------------------------------------------------------------
@@ -308,9 +317,12 @@ bool samePixels(const sf::Image& a, const sf::Image& b)
 // blending, nothing cleared); the render pictures that show, one batch per
 // picture (their corners built before the floor's turn, outside its time),
 // behind and in front of the player as the game draws them; the player's sprites.
+// With `composed`, the floor is ComposedFloor: the still pictures composed onto
+// a copy of the room picture outside its time, and only the pictures that must
+// be drawn over it drawn in its turn.
 // Before timing, one frame is drawn both ways and their pixels compared.
 void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vector2f start,
-                     const std::function<void()>& soundUpdate)
+                     const std::function<void()>& soundUpdate, bool composed = false)
 {
     headlessGame();
     placePlayer(start.x, start.y);
@@ -325,18 +337,46 @@ void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vec
         scene.update(frameDt);
         drawFrame(scene);
     }
-    PictureFloor pictures(room);
-    const auto prepareFloor = [&] { pictures.prepare(window(), scene.transform); };
+    std::unique_ptr<PictureFloor> pictures;
+    std::unique_ptr<ComposedFloor> composition;
+    if (composed)
+        composition = std::make_unique<ComposedFloor>(room);
+    else
+        pictures = std::make_unique<PictureFloor>(room);
+    const auto prepareFloor = [&] {
+        if (composition)
+            composition->prepare(window(), scene.transform, player.drawnArea());
+        else
+            pictures->prepare(window(), scene.transform);
+    };
+    // The interaction hints over everything, as the game draws them (one small sprite when near a spot).
+    const auto drawHints = [&](sf::RenderTarget& target) {
+        room.forEachAction(
+            [&target, &scene](const Action& action) { action.drawHints(target, sf::RenderStates(scene.transform)); });
+    };
     const auto drawFloor = [&] {
         sf::RenderWindow& target = window();
+        if (composition) {
+            composition->drawPicture(target, scene.transform);
+            composition->draw(target, true);
+            target.draw(player, sf::RenderStates(scene.transform));
+            composition->draw(target, false);
+            drawHints(target);
+            return;
+        }
         sf::RenderStates opaque(scene.transform);
         opaque.blendMode = sf::BlendNone;
         target.draw(room.pictureSprite, opaque);
-        pictures.draw(target, true);
+        pictures->draw(target, true);
         target.draw(player, sf::RenderStates(scene.transform));
-        pictures.draw(target, false);
+        pictures->draw(target, false);
+        drawHints(target);
     };
-    {
+    // The composed floor is checked over several frames of the walk: the
+    // pictures over its copy change as the player walks among them.
+    const int checkedFrames = composed ? 20 : 1;
+    bool same = true;
+    for (int i = 0; i < checkedFrames; ++i) {
         keys.step();
         scene.update(frameDt);
         sf::RenderWindow& target = window();
@@ -351,9 +391,27 @@ void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vec
         drawFloor();
         const sf::Image floor = windowPixels();
         target.display();
-        state.counters["floor_same_pixels"] = samePixels(game, floor) ? 1.0 : 0.0;
-        state.counters["floor_pictures"] = static_cast<double>(pictures.pictureCount());
+        if (!samePixels(game, floor) && same) {
+            same = false;
+            std::size_t count = 0;
+            unsigned firstX = 0;
+            unsigned firstY = 0;
+            for (unsigned y = 0; y < game.getSize().y; ++y)
+                for (unsigned x = 0; x < game.getSize().x; ++x)
+                    if (game.getPixel(x, y) != floor.getPixel(x, y) && count++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            std::cerr << "bench: " << roomId << ", frame " << i << ": the floor's frame differs in " << count
+                      << " pixels, from (" << firstX << ", " << firstY << ")\n";
+        }
     }
+    state.counters["floor_same_pixels"] = same ? 1.0 : 0.0;
+    state.counters["floor_pictures"] =
+        static_cast<double>(composition ? composition->pictureCount() : pictures->pictureCount());
+    if (composition)
+        state.counters["floor_composed"] = static_cast<double>(composition->composedCount());
+    const long compositionsBefore = composition ? composition->compositions() : 0;
     paired(
         state,
         [&] {
@@ -368,6 +426,8 @@ void walkingFrameFed(benchmark::State& state, const std::string& roomId, sf::Vec
             window().display();
         },
         prepareFloor);
+    if (composition)
+        state.counters["floor_compositions"] = static_cast<double>(composition->compositions() - compositionsBefore);
 }
 
 // The same walking frame with sound on: the room's music streaming and the
@@ -391,6 +451,12 @@ void walkingFrameWithSound(benchmark::State& state, const std::string& roomId, s
 void walkingFrame(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
 {
     walkingFrameFed(state, roomId, start, {});
+}
+
+// The walking frame against the composed floor.
+void walkingFrameComposed(benchmark::State& state, const std::string& roomId, sf::Vector2f start)
+{
+    walkingFrameFed(state, roomId, start, {}, true);
 }
 
 // ---- loading -----------------------------------------------------------------------------
@@ -1416,6 +1482,13 @@ void registerBenchmarks(bool quick)
     for (const StressRoom& room : stressRooms)
         timed(benchmark::RegisterBenchmark(("frame/walking/" + room.id()).c_str(), walkingFrame, room.id(),
                                            sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(), 0.5);
+    timed(benchmark::RegisterBenchmark(("frame/walking/" + denseRoom.id()).c_str(), walkingFrame, denseRoom.id(),
+                                       sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(), 0.5);
+    timed(benchmark::RegisterBenchmark("frame/composed/shipped", walkingFrameComposed, std::string(shippedRoom),
+                                       shippedWalkStart)->UseManualTime(), 0.5);
+    for (const StressRoom& room : {stressRooms[0], stressRooms[1], stressRooms[2], denseRoom})
+        timed(benchmark::RegisterBenchmark(("frame/composed/" + room.id()).c_str(), walkingFrameComposed, room.id(),
+                                           sf::Vector2f(stressWalkX, stressWalkY))->UseManualTime(), 0.5);
     benchmark::RegisterBenchmark("enter/shipped", enterRoom, std::string(shippedRoom), shippedWalkStart)
         ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(repetitions);
     for (const StressRoom& room : stressRooms)
@@ -1458,6 +1531,14 @@ void report(const CollectingReporter& runs, Summary& summary)
     for (const StressRoom& room : stressRooms)
         printRatio(summary, "frame." + room.id(), "walking frame, " + room.id(),
                    runs.figure("frame/walking/" + room.id()), frameFloor, 1.1);
+    printRatio(summary, "frame." + denseRoom.id(), "walking frame, " + denseRoom.id(),
+               runs.figure("frame/walking/" + denseRoom.id()), frameFloor, 1.1);
+    const std::string composedFloor = "still pictures composed";
+    printRatio(summary, "frame_composed.shipped", std::string("walking frame, ") + shippedRoom,
+               runs.figure("frame/composed/shipped"), composedFloor, 1.15);
+    for (const StressRoom& room : {stressRooms[0], stressRooms[1], stressRooms[2], denseRoom})
+        printRatio(summary, "frame_composed." + room.id(), "walking frame, " + room.id(),
+                   runs.figure("frame/composed/" + room.id()), composedFloor, 1.15);
     printRatio(summary, "enter.shipped", std::string("enter ") + shippedRoom, runs.figure("enter/shipped"),
                "scan + libpng + texture", 0.0);
     for (const StressRoom& room : stressRooms) {

@@ -110,10 +110,10 @@ std::string StressRoom::formatText() const
         at(column, row) = firstSpotCode + s;
         ++s;
     }
-    // One interior floor cell in ten carries a picture.
+    // One interior floor cell in ten (or in pictureOneIn) carries a picture.
     for (int row = 1; row < size - 1; ++row)
         for (int column = 1; column < size - 1; ++column)
-            if (at(column, row) == floorCode && dice.below(10) == 0)
+            if (at(column, row) == floorCode && dice.below(std::max(pictureOneIn, 1)) == 0)
                 at(column, row) = firstPictureCode + dice.below(pictureCodes);
 
     std::string text;

@@ -136,6 +136,85 @@ void RenderAction::reposition()
     placed = true;
 }
 
+void RenderAction::anchorsIn(int firstColumn, int lastColumn, int firstRow, int lastRow,
+                             std::vector<sf::Vector2f>& found) const
+{
+    grid.find(firstColumn, lastColumn, firstRow, lastRow, found);
+}
+
+void RenderAction::leaveToRoomPicture(const std::vector<sf::Vector2f>& composedAnchors)
+{
+    composedMarks.clear();
+    handedBack.clear();
+    marksLeft = marksTop = marksColumns = marksRows = 0;
+    composedCount = composedAnchors.size();
+    if (composedAnchors.empty())
+        return;
+    int left = AnchorGrid::cellOf(composedAnchors[0].x);
+    int right = left;
+    int top = AnchorGrid::cellOf(composedAnchors[0].y);
+    int bottom = top;
+    for (const sf::Vector2f& anchor : composedAnchors) {
+        left = std::min(left, AnchorGrid::cellOf(anchor.x));
+        right = std::max(right, AnchorGrid::cellOf(anchor.x));
+        top = std::min(top, AnchorGrid::cellOf(anchor.y));
+        bottom = std::max(bottom, AnchorGrid::cellOf(anchor.y));
+    }
+    marksLeft = left;
+    marksTop = top;
+    marksColumns = right - left + 1;
+    marksRows = bottom - top + 1;
+    composedMarks.assign(static_cast<std::size_t>(marksColumns) * static_cast<std::size_t>(marksRows), drawnHere);
+    for (const sf::Vector2f& anchor : composedAnchors)
+        composedMarks[markIndex(anchor)] = composedHere;
+}
+
+std::size_t RenderAction::markIndex(sf::Vector2f anchor) const
+{
+    const long long column = static_cast<long long>(AnchorGrid::cellOf(anchor.x)) - marksLeft;
+    const long long row = static_cast<long long>(AnchorGrid::cellOf(anchor.y)) - marksTop;
+    if (column < 0 || column >= marksColumns || row < 0 || row >= marksRows)
+        return composedMarks.size();
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(marksColumns) + static_cast<std::size_t>(column);
+}
+
+std::uint8_t RenderAction::composedMark(sf::Vector2f anchor) const
+{
+    const std::size_t index = markIndex(anchor);
+    return index < composedMarks.size() ? composedMarks[index] : drawnHere;
+}
+
+void RenderAction::handBack(sf::Vector2f anchor)
+{
+    const std::size_t index = markIndex(anchor);
+    if (index >= composedMarks.size() || composedMarks[index] != composedHere)
+        return;
+    composedMarks[index] = handedBackHere;
+    handedBack.push_back(anchor);
+}
+
+void RenderAction::takeBackHanded()
+{
+    for (const sf::Vector2f& anchor : handedBack)
+        composedMarks[markIndex(anchor)] = composedHere;
+    handedBack.clear();
+}
+
+bool RenderAction::roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const
+{
+    return composedCount > 0 && room && room->showsComposedPicture(target, transform);
+}
+
+void RenderAction::leaveOutComposed(std::vector<sf::Vector2f>& found) const
+{
+    // `found` keeps its order.
+    std::size_t kept = 0;
+    for (const sf::Vector2f& anchor : found)
+        if (composedMark(anchor) != composedHere)
+            found[kept++] = anchor;
+    found.resize(kept);
+}
+
 void RenderAction::picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin,
                                      std::vector<sf::Vector2f>& found) const
 {
@@ -183,6 +262,7 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
     const float height = static_cast<float>(std::abs(rect.height));
     sf::FloatRect area;
     const bool known = visibleArea(target, states.transform, area);
+    const bool roomComposed = roomShowsComposed(target, states.transform);
     if (!placed) {
         // Before the first reposition() every picture stands at (0, 0): all of them show, or none.
         if (known && !sf::FloatRect(0.f, -height * roomScale, width * roomScale, height * roomScale).intersects(area))
@@ -190,8 +270,13 @@ void RenderAction::drawPictures(sf::RenderTarget& target, sf::RenderStates state
         grid.all(showing);
     } else if (known) {
         picturesShowingIn(area, camera, showing);
+        // Handed back pictures stand where the player is drawn, so in view: found with the others.
+        if (roomComposed)
+            leaveOutComposed(showing);
     } else {
         grid.all(showing);
+        if (roomComposed)
+            leaveOutComposed(showing);
     }
     if (showing.empty())
         return;

@@ -24,6 +24,13 @@
 // builds the corners of just the pictures that reach into the target's visible
 // area and draws them in one batch, in cell order, exactly as one sprite per
 // cell would be drawn.
+//
+// As it is entered, the room may choose still pictures to compose onto its own
+// picture (world/composed_room_picture.hpp): in the frames that show that
+// picture, the action draws only the pictures left out of it, and those the
+// room hands back for the frame, still in cell order (those in view are found
+// as before and the composed ones left out: a mark per cell of the part of the
+// room the composed pictures stand on, no second grid).
 class RenderAction final : public Action {
 public:
     explicit RenderAction(std::vector<std::string> recordLines);
@@ -45,6 +52,18 @@ public:
     // of the cell, in cells), in cell order: how many, and all of them.
     std::size_t anchorCount() const { return grid.count(); }
     std::vector<sf::Vector2f> anchorList() const;
+    // The anchors whose coordinates, rounded down, lie in the given column and
+    // row ranges (inclusive), in cell order.
+    void anchorsIn(int firstColumn, int lastColumn, int firstRow, int lastRow, std::vector<sf::Vector2f>& found) const;
+    // The anchors whose pictures the room's composed picture shows, each once,
+    // all on the room picture (so the cells they mark stay few).
+    void leaveToRoomPicture(const std::vector<sf::Vector2f>& composedAnchors);
+    // How many of the pictures the action draws itself while the room shows its composed picture.
+    std::size_t ownPictureCount() const { return grid.count() - composedCount; }
+    // Composed pictures the room hands back for this frame: they cover the
+    // player, so the action draws them after it. Taking back hands back none.
+    void handBack(sf::Vector2f anchor);
+    void takeBackHanded();
 
     TextureSlot texture;   // made at the first cell
     bool loaded = false;
@@ -60,6 +79,13 @@ private:
     // The pictures that reach into the rectangle of the scene (design units),
     // with the camera at `origin`, in cell order.
     void picturesShowingIn(const sf::FloatRect& area, sf::Vector2f origin, std::vector<sf::Vector2f>& found) const;
+    // Leaves out of `found` the pictures the room's composed picture shows, but those handed back.
+    void leaveOutComposed(std::vector<sf::Vector2f>& found) const;
+    bool roomShowsComposed(const sf::RenderTarget& target, const sf::Transform& transform) const;
+    // What the composed picture does with the picture on `anchor`'s cell (one of the marks below).
+    std::uint8_t composedMark(sf::Vector2f anchor) const;
+    // Where `anchor`'s cell lies in composedMarks; composedMarks.size() outside them.
+    std::size_t markIndex(sf::Vector2f anchor) const;
     void drawPictures(sf::RenderTarget& target, sf::RenderStates states) const;
 
     std::string framesProblem;   // what is wrong with line 3, reported with the picture's path
@@ -70,4 +96,16 @@ private:
     AnchorGrid grid;   // the anchors: derived from the room's cells that carry the picture's code
     mutable std::vector<sf::Vector2f> showing;   // scratch of a frame, kept to spare allocations
     mutable std::vector<sf::Vertex> batch;
+    // Per cell of the smallest rectangle of cells holding the composed
+    // pictures' anchors (row by row): drawnHere, composedHere or handedBackHere.
+    static constexpr std::uint8_t drawnHere = 0;
+    static constexpr std::uint8_t composedHere = 1;
+    static constexpr std::uint8_t handedBackHere = 2;
+    std::vector<std::uint8_t> composedMarks;
+    int marksLeft = 0;
+    int marksTop = 0;
+    int marksColumns = 0;
+    int marksRows = 0;
+    std::size_t composedCount = 0;
+    std::vector<sf::Vector2f> handedBack;   // the anchors marked handedBackHere
 };

@@ -4,7 +4,6 @@
 #include "base/asset_files.hpp"
 #include "base/keyboard.hpp"
 #include "save/save_game.hpp"
-#include "script/action.hpp"
 #include "state/game_variables.hpp"
 #include "world/reach.hpp"
 #include "world/room.hpp"
@@ -85,6 +84,20 @@ void Player::draw(sf::RenderTarget& target, sf::RenderStates states) const
         target.draw(emoteSprite, states);
 }
 
+sf::FloatRect Player::drawnArea() const
+{
+    sf::FloatRect area = sprite.getGlobalBounds();
+    if (emote != 0) {
+        const sf::FloatRect icon = emoteSprite.getGlobalBounds();
+        const float left = std::min(area.left, icon.left);
+        const float top = std::min(area.top, icon.top);
+        const float right = std::max(area.left + area.width, icon.left + icon.width);
+        const float bottom = std::max(area.top + area.height, icon.top + icon.height);
+        area = sf::FloatRect(left, top, right - left, bottom - top);
+    }
+    return area;
+}
+
 void Player::update(float dt)
 {
     float dx = 0.f;
@@ -144,9 +157,7 @@ void Player::update(float dt)
 
     room->focusX = x;
     room->focusY = y;
-    const sf::Vector2f cameraBeforeActions = room->cameraOrigin();
-    room->pictureSprite.setPosition(-cameraBeforeActions.x * cellUnits, -cameraBeforeActions.y * cellUnits);
-    room->forEachAction([](Action& action) { action.reposition(); });
+    room->placeCamera();
 
     const sf::Vector2f camera = room->cameraOrigin();
     sprite.setPosition((x - camera.x) * cellUnits, (y - camera.y) * cellUnits);

@@ -20,6 +20,8 @@ public:
     ~Player() override = default;
 
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    // The part of the scene (design units) that draw() covers.
+    sf::FloatRect drawnArea() const;
     // Reads the held keys, animates, moves with collision, moves the camera,
     // repositions the room's actions and records the position.
     void update(float dt) override;

@@ -4,10 +4,14 @@
 #include "base/data_errors.hpp"
 #include "script/action.hpp"
 #include "world/cell_shape.hpp"
+#include "world/composed_room_picture.hpp"
 #include "world/room_format_reader.hpp"
 #include "world/room_ids.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Half the view in cells: the view is 800 x 600 design units, 64 units a cell.
@@ -81,6 +85,7 @@ Room::Room(const std::string& roomId, std::istream& format, const std::string& o
 Room::~Room()
 {
     // Cells and actions go before the picture, as the room was built the other way round.
+    composed.reset();
     cells.clear();
     cellTypes.clear();
 }
@@ -225,6 +230,78 @@ void Room::prepareActions(Player* player)
     handingCells = false;
     forEachAction([](Action& action) { action.afterCells(); });
     forEachAction([](Action& action) { action.ready(); });
+    if (pictureOpaque) {
+        composed = std::make_unique<ComposedRoomPicture>();
+        if (!composed->compose(*this))
+            composed.reset();
+    }
+}
+
+void Room::placeCamera()
+{
+    const sf::Vector2f camera = cameraOrigin();
+    pictureSprite.setPosition(-camera.x * cellUnits, -camera.y * cellUnits);
+    forEachAction([](Action& action) { action.reposition(); });
+    cameraPlaced = true;
+}
+
+bool Room::showsComposedPicture(const sf::RenderTarget& target, const sf::Transform& transform) const
+{
+    return composed && !composedBroken && cameraPlaced && pictureOpaque && useComposedPicture &&
+           !pixelEdgeNearPixelCentre(target, transform);
+}
+
+bool Room::pixelEdgeNearPixelCentre(const sf::RenderTarget& target, const sf::Transform& transform) const
+{
+    // The room picture's corner and the corners one picture pixel along each
+    // axis, in pixels of the target (its view, then its viewport).
+    const sf::View& view = target.getView();
+    const sf::Transform toView = view.getTransform() * transform;
+    const sf::IntRect viewport = target.getViewport(view);
+    const auto toPixels = [&toView, &viewport](sf::Vector2f point) {
+        const sf::Vector2f clip = toView.transformPoint(point);
+        return sf::Vector2<double>(viewport.left + (clip.x + 1.0) * 0.5 * viewport.width,
+                                   viewport.top + (1.0 - clip.y) * 0.5 * viewport.height);
+    };
+    const sf::Vector2f corner = pictureSprite.getPosition();
+    const sf::Vector2<double> origin = toPixels(corner);
+    const sf::Vector2<double> alongX = toPixels(corner + sf::Vector2f(pictureScale, 0.f));
+    const sf::Vector2<double> alongY = toPixels(corner + sf::Vector2f(0.f, pictureScale));
+    const double stepX = alongX.x - origin.x;
+    const double stepY = alongY.y - origin.y;
+    if (alongX.y != origin.y || alongY.x != origin.x || !(std::fabs(stepX) > 1.0e-3) || !(std::fabs(stepY) > 1.0e-3))
+        return true;
+    const sf::Vector2u size = picture.getSize();
+    const sf::Vector2u targetSize = target.getSize();
+    // The edges k = 0 .. pictureSize that land on the target, each tested against the nearest pixel centre.
+    const auto nearCentre = [](double first, double step, unsigned edges, unsigned pixels) {
+        const double tolerance = 1.0 / 128.0;
+        double low = (0.0 - first) / step;
+        double high = (static_cast<double>(pixels) - first) / step;
+        if (low > high)
+            std::swap(low, high);
+        const double from = std::max(0.0, std::ceil(low));
+        const double to = std::min(static_cast<double>(edges), std::floor(high));
+        if (!(to - from < 65536.0))
+            return true;
+        for (double k = from; k <= to; k += 1.0) {
+            const double edge = first + k * step;
+            if (std::fabs(edge - std::floor(edge) - 0.5) < tolerance)
+                return true;
+        }
+        return false;
+    };
+    return nearCentre(origin.x, stepX, size.x, targetSize.x) || nearCentre(origin.y, stepY, size.y, targetSize.y);
+}
+
+void Room::keepClearOf(const sf::FloatRect& area)
+{
+    if (!composed)
+        return;
+    // Into pixels of the room picture, which the picture's sprite draws at its scale.
+    const sf::Vector2f corner = pictureSprite.getPosition();
+    composed->keepClearOf(sf::FloatRect((area.left - corner.x) / pictureScale, (area.top - corner.y) / pictureScale,
+                                        area.width / pictureScale, area.height / pictureScale));
 }
 
 sf::Vector2f Room::cameraOrigin() const
@@ -256,7 +333,14 @@ void Room::drawBack(sf::RenderTarget& target, sf::RenderStates states) const
     sf::RenderStates pictureStates = states;
     if (pictureOpaque)
         pictureStates.blendMode = sf::BlendNone;
-    target.draw(pictureSprite, pictureStates);
+    bool drawn = false;
+    if (showsComposedPicture(target, states.transform)) {
+        drawn = composed->draw(target, pictureStates, pictureSprite);
+        // A tile that cannot be made: from now on the room picture and every picture, as before composing.
+        composedBroken = !drawn;
+    }
+    if (!drawn)
+        target.draw(pictureSprite, pictureStates);
     forEachAction([&target, &states](const Action& action) { action.drawBack(target, states); });
 }
 

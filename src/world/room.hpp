@@ -13,6 +13,7 @@
 namespace sf { class Image; }
 
 class Action;
+class ComposedRoomPicture;
 class Player;
 
 // What every cell that carries one code is like: its collision shape (the
@@ -57,7 +58,9 @@ public:
     // The part of the move from the old to the new point that the cell shapes
     // allow, as a displacement to add to the old point.
     sf::Vector2f clipMove(float oldX, float oldY, float newX, float newY) const;
-    // Binds every action to this room and the player and runs their set-up.
+    // Binds every action to this room and the player and runs their set-up,
+    // then composes the still pictures onto the room picture (see
+    // ComposedRoomPicture) when the picture is opaque.
     void prepareActions(Player* player);
     // True while prepareActions() hands every cell to the actions it carries,
     // row by row: an action may then take its cells to be all the cells of its
@@ -65,6 +68,27 @@ public:
     bool handingEveryCell() const { return handingCells; }
     // The room point shown at the top-left corner of the view, in cells.
     sf::Vector2f cameraOrigin() const;
+    // Moves the room picture and every action to the camera of the current focus.
+    void placeCamera();
+    // Does a frame drawn on `target` with `transform` show the composed picture
+    // in place of the room picture? Only once the camera is placed (before,
+    // every render picture stands at the top-left corner), while the picture is
+    // opaque, and when no edge of the room picture's pixels lies near the
+    // centre of a pixel of the target: there the renderer's rounding picks the
+    // pixel on either side, and one sprite over the whole room may round
+    // otherwise than the small sprites of the pictures did (the frame then
+    // draws every picture, as when none is composed).
+    bool showsComposedPicture(const sf::RenderTarget& target, const sf::Transform& transform) const;
+    // Does an edge between two pixels of the room picture, drawn with
+    // `transform`, fall within 1/128 of a pixel of the centre of a pixel of the
+    // target, along either axis? Also true when that cannot be told (a turned
+    // or flattened transform).
+    bool pixelEdgeNearPixelCentre(const sf::RenderTarget& target, const sf::Transform& transform) const;
+    // Keeps the front pictures out of the composed picture where `area` (the
+    // scene's units: where the player is drawn) lies, so they are drawn over it.
+    void keepClearOf(const sf::FloatRect& area);
+    // The composed picture, or null when the room has none.
+    const ComposedRoomPicture* composedPicture() const { return composed.get(); }
 
     // The actions' front layer, then their hints over it.
     void drawFront(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -108,6 +132,8 @@ public:
     bool pictureOpaque = false;   // every pixel of the picture hides what lies beneath it
     float focusX = 0.f;
     float focusY = 0.f;
+    // Off, every picture is drawn in every frame as if none were composed (to compare the two).
+    bool useComposedPicture = true;
 
 private:
     bool handingCells = false;
@@ -116,4 +142,8 @@ private:
     void readFormat(std::string format, const std::string& origin);
     void becomeSolid();
     void loadPicture();
+
+    std::unique_ptr<ComposedRoomPicture> composed;
+    mutable bool composedBroken = false;   // a tile of it could not be made
+    bool cameraPlaced = false;
 };

@@ -72,6 +72,8 @@ WalkingScene::~WalkingScene()
 
 void WalkingScene::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
+    // The composed picture must not show a front picture under the player.
+    room->keepClearOf(player->drawnArea());
     room->drawBack(target, states);
     target.draw(*player, states);
     room->drawFront(target, states);
