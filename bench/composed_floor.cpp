@@ -1,18 +1,18 @@
 #include "composed_floor.hpp"
+#include "picture_floor.hpp"
 
 #include "script/render_action.hpp"
 #include "world/room.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Transformable.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr float roomScale = 4.f;   // picture pixels to design units, as the game draws pictures
-constexpr float cellSize = 64.f;   // design units per cell
+constexpr float roomScale = Room::pictureScale;   // picture pixels to design units
+constexpr float cellSize = Room::cellUnits;        // design units per cell
 constexpr int cellPixels = 16;     // room picture pixels per cell
 }
 
@@ -160,32 +160,8 @@ void ComposedFloor::prepare(const sf::RenderTarget& target, const sf::Transform&
         heldOff = wanted;
         composeCopy();
     }
-    for (Batch& batch : batches) {
-        const RenderAction& pictures = *batch.action;
-        const sf::IntRect rect = pictures.frameRect();
-        const float width = static_cast<float>(std::abs(rect.width));
-        const float height = static_cast<float>(std::abs(rect.height));
-        const sf::Vector2u size = pictures.texture.getSize();
-        const float left = static_cast<float>(rect.left);
-        const float right = left + static_cast<float>(rect.width);
-        const float up = static_cast<float>(rect.top);
-        const float down = up + static_cast<float>(rect.height);
-        batch.vertices.clear();
-        for (const std::uint32_t index : batch.drawn) {
-            sf::Transformable place;
-            place.setOrigin(0.f, static_cast<float>(size.y));
-            place.setScale(roomScale, roomScale);
-            place.setPosition(pictures.placeOnScreen(batch.anchors[index]));
-            sf::Transform corners = transform;
-            corners *= place.getTransform();
-            const sf::Vertex topLeft(corners.transformPoint(0.f, 0.f), sf::Color::White, {left, up});
-            const sf::Vertex bottomLeft(corners.transformPoint(0.f, height), sf::Color::White, {left, down});
-            const sf::Vertex topRight(corners.transformPoint(width, 0.f), sf::Color::White, {right, up});
-            const sf::Vertex bottomRight(corners.transformPoint(width, height), sf::Color::White, {right, down});
-            batch.vertices.insert(batch.vertices.end(),
-                                  {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
-        }
-    }
+    for (Batch& batch : batches)
+        pictureCorners(*batch.action, batch.anchors, batch.drawn, transform, batch.vertices);
 }
 
 void ComposedFloor::drawPicture(sf::RenderTarget& target, const sf::Transform& transform) const

@@ -10,8 +10,8 @@
 #include <cmath>
 
 namespace {
-constexpr float roomScale = 4.f;   // picture pixels to design units, as the game draws pictures
-constexpr float cellSize = 64.f;   // design units per cell
+constexpr float roomScale = Room::pictureScale;   // picture pixels to design units
+constexpr float cellSize = Room::cellUnits;        // design units per cell
 }
 
 PictureFloor::PictureFloor(const Room& shown) : room(shown)
@@ -66,26 +66,7 @@ void PictureFloor::prepare(const sf::RenderTarget& target, const sf::Transform& 
                     batch.showing.push_back(index);
             }
         std::sort(batch.showing.begin(), batch.showing.end());
-        const sf::Vector2u size = pictures.texture.getSize();
-        const float left = static_cast<float>(rect.left);
-        const float right = left + static_cast<float>(rect.width);
-        const float up = static_cast<float>(rect.top);
-        const float down = up + static_cast<float>(rect.height);
-        batch.vertices.clear();
-        for (const std::uint32_t index : batch.showing) {
-            sf::Transformable place;
-            place.setOrigin(0.f, static_cast<float>(size.y));
-            place.setScale(roomScale, roomScale);
-            place.setPosition(pictures.placeOnScreen(batch.anchors[index]));
-            sf::Transform corners = transform;
-            corners *= place.getTransform();
-            const sf::Vertex topLeft(corners.transformPoint(0.f, 0.f), sf::Color::White, {left, up});
-            const sf::Vertex bottomLeft(corners.transformPoint(0.f, height), sf::Color::White, {left, down});
-            const sf::Vertex topRight(corners.transformPoint(width, 0.f), sf::Color::White, {right, up});
-            const sf::Vertex bottomRight(corners.transformPoint(width, height), sf::Color::White, {right, down});
-            batch.vertices.insert(batch.vertices.end(),
-                                  {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
-        }
+        pictureCorners(pictures, batch.anchors, batch.showing, transform, batch.vertices);
     }
 }
 
@@ -106,4 +87,32 @@ std::size_t PictureFloor::pictureCount() const
     for (const Batch& batch : batches)
         count += batch.vertices.size() / 6;
     return count;
+}
+
+void pictureCorners(const RenderAction& pictures, const std::vector<sf::Vector2f>& anchors,
+                    const std::vector<std::uint32_t>& numbers, const sf::Transform& transform,
+                    std::vector<sf::Vertex>& vertices)
+{
+    const sf::IntRect rect = pictures.frameRect();
+    const float width = static_cast<float>(std::abs(rect.width));
+    const float height = static_cast<float>(std::abs(rect.height));
+    const sf::Vector2u size = pictures.texture.getSize();
+    const float left = static_cast<float>(rect.left);
+    const float right = left + static_cast<float>(rect.width);
+    const float up = static_cast<float>(rect.top);
+    const float down = up + static_cast<float>(rect.height);
+    vertices.clear();
+    for (const std::uint32_t index : numbers) {
+        sf::Transformable place;
+        place.setOrigin(0.f, static_cast<float>(size.y));
+        place.setScale(roomScale, roomScale);
+        place.setPosition(pictures.placeOnScreen(anchors[index]));
+        sf::Transform corners = transform;
+        corners *= place.getTransform();
+        const sf::Vertex topLeft(corners.transformPoint(0.f, 0.f), sf::Color::White, {left, up});
+        const sf::Vertex bottomLeft(corners.transformPoint(0.f, height), sf::Color::White, {left, down});
+        const sf::Vertex topRight(corners.transformPoint(width, 0.f), sf::Color::White, {right, up});
+        const sf::Vertex bottomRight(corners.transformPoint(width, height), sf::Color::White, {right, down});
+        vertices.insert(vertices.end(), {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight});
+    }
 }

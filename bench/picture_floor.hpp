@@ -38,3 +38,10 @@ private:
     const Room& room;
     std::vector<Batch> batches;
 };
+
+// The corners of the pictures of `pictures` numbered in `numbers` (indices into
+// `anchors`, the action's anchors in cell order) as the game places them with the
+// scene's transform: two triangles each, in the order given, into `vertices`.
+void pictureCorners(const RenderAction& pictures, const std::vector<sf::Vector2f>& anchors,
+                    const std::vector<std::uint32_t>& numbers, const sf::Transform& transform,
+                    std::vector<sf::Vertex>& vertices);
