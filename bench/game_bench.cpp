@@ -1046,6 +1046,11 @@ std::string fixed(double value, int digits)
 void printRatio(Summary& summary, const std::string& key, const std::string& label,
                 const CollectingReporter::Figure& figure, const std::string& floorLabel, double goal)
 {
+    // A figure a filter left out was not measured: no ratio, no verdict, nothing in the summary.
+    if (figure.ms <= 0.0 && figure.floorMs <= 0.0) {
+        std::cout << std::left << std::setw(42) << label << "   not run\n";
+        return;
+    }
     std::cout << std::left << std::setw(42) << label << std::right << std::setw(10) << fixed(figure.ms, 3) << " ms   "
               << std::left << std::setw(28) << floorLabel << std::right << std::setw(10) << fixed(figure.floorMs, 3)
               << " ms  " << std::setw(7) << fixed(figure.ratio, 2) << "x";

@@ -49,7 +49,9 @@ def ratio_row(values, key, label, floor_label):
     ratio = number(values, key + ".ratio")
     goal = values.get(key + ".goal")
     verdict = ""
-    if goal:
+    if key + ".ms" not in values:
+        verdict = "not run"
+    elif goal:
         verdict = f"≤ {float(goal):.2f}x: " + ("met" if ratio <= float(goal) else "**not met**")
     same = values.get(key + ".floor_same_pixels")
     if same is not None and key.startswith("enter"):
