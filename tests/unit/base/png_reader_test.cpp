@@ -1,4 +1,5 @@
 #include "base/png_reader.hpp"
+#include "base/png_writer.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -239,31 +240,18 @@ Gathered gatherStrips(const std::string& bytes, std::size_t stripBytes)
     return got;
 }
 
-// An RGBA picture of noise (it hardly compresses, so its pixel data spans many chunks).
+// An RGBA picture of noise (it hardly compresses, so its pixel data spans many chunks),
+// encoded by the game's own writer.
 std::string writeNoise(unsigned noiseWidth, unsigned noiseHeight)
 {
-    std::string bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &bytes, appendBytes, nullptr);
-    png_set_IHDR(png, info, noiseWidth, noiseHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    std::vector<png_byte> row(std::size_t(noiseWidth) * 4);
+    std::vector<sf::Uint8> pixels(std::size_t(noiseWidth) * noiseHeight * 4);
     std::uint32_t state = 12345u;
-    for (unsigned y = 0; y < noiseHeight; ++y) {
-        for (png_byte& sample : row) {
-            state = state * 1664525u + 1013904223u;
-            sample = static_cast<png_byte>(state >> 24);
-        }
-        png_write_row(png, row.data());
+    for (sf::Uint8& sample : pixels) {
+        state = state * 1664525u + 1013904223u;
+        sample = static_cast<sf::Uint8>(state >> 24);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    std::string bytes;
+    PngWriter::encode(pixels.data(), {noiseWidth, noiseHeight}, PngWriter::Rows::topDown, bytes);
     return bytes;
 }
 }

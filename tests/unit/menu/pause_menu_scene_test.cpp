@@ -5,6 +5,7 @@
 #include "save/save_list.hpp"
 #include "save/save_popup_scene.hpp"
 #include "unit/menu/game_in_play_fixture.hpp"
+#include "unit/save/save_write_steps.hpp"
 #include "world/walking_scene.hpp"
 
 #include <SFML/System/Clock.hpp>
@@ -40,19 +41,6 @@ protected:
             run->idle(0.f);
         }
         ASSERT_FALSE(currentSave->writing());
-    }
-    // The number of the first step of a write of the save in use that starts with
-    // `prefix` (the steps of a write made to count them).
-    static long stepOfAWrite(const std::string& prefix)
-    {
-        SaveDisk::watch();
-        currentSave->write();
-        SaveDisk::stopWatching();
-        const std::vector<std::string>& steps = SaveDisk::stepsTaken();
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            if (steps[i].rfind(prefix, 0) == 0)
-                return static_cast<long>(i + 1);
-        return 0;
     }
 };
 
@@ -122,7 +110,7 @@ TEST_F(PauseMenuSceneTest, SavingTwiceWritesTwiceAndShowsTwoPopups)
 // reached the disk whole, and until then the save on disk is the previous one.
 TEST_F(PauseMenuSceneTest, TheSaveIsAnnouncedOnlyOnceItsWriteIsWhole)
 {
-    const long swap = stepOfAWrite("rename Files/saves/hero -> ");
+    const long swap = stepOfAWrite(*currentSave, "rename Files/saves/hero -> ");
     ASSERT_GT(swap, 0);
     currentSave->setText("clue", "whole");
     run->press({Key::Escape, Key::Down});
@@ -162,7 +150,7 @@ TEST_F(PauseMenuSceneTest, MainMenuInTheMiddleOfASaveWaitsForItsWrite)
         SCOPED_TRACE(c.what);
         run.reset();
         run = std::make_unique<RunningGame>(std::make_unique<WalkingScene>("yard"));
-        const long swap = stepOfAWrite("rename Files/saves/hero -> ");
+        const long swap = stepOfAWrite(*currentSave, "rename Files/saves/hero -> ");
         ASSERT_GT(swap, 0);
         currentSave->setText("clue", c.what);
         run->press({Key::Escape, Key::Down});

@@ -4,6 +4,7 @@
 #include "save/save_list.hpp"
 #include "scene/scene.hpp"
 #include "support/test_environment.hpp"
+#include "unit/save/save_write_steps.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -751,20 +752,6 @@ TEST_F(SaveGameTest, ASavesFolderThatCannotBeCreatedIsReportedAndListsNothingHal
 }
 
 namespace {
-// The number of the first step of a write of `save` that starts with `prefix`,
-// counted on a write made for it; 0 when none does.
-long stepOfAWrite(SaveGame& save, const std::string& prefix)
-{
-    SaveDisk::watch();
-    save.write();
-    SaveDisk::stopWatching();
-    const std::vector<std::string>& steps = SaveDisk::stepsTaken();
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        if (steps[i].rfind(prefix, 0) == 0)
-            return static_cast<long>(i + 1);
-    return 0;
-}
-
 // Asks for the outcome as the game thread does once a frame, never waiting;
 // gives up after ten seconds.
 SaveWriter::Outcome collectWhenDone(SaveGame& save)
